@@ -1,8 +1,12 @@
 #!/bin/sh
-# The whole test suite: unit and end-to-end tests in a debug build, then again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole test suite: unit and end-to-end tests in a debug build, again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, then the Windows builds (x86_64 tested under Wine) and their zip.
 set -e
 cd "$(dirname "$0")/.."
 sh tools/deps.sh
 cmake --workflow --preset dev
 cmake --workflow --preset asan
+# After dev: the Wine tests drive LogSift.exe with dev's end-to-end binaries.
+cmake --workflow --preset win32
+cmake --workflow --preset win64
+cpack --preset windows
