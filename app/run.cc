@@ -22,8 +22,16 @@ constexpr const char* kUsage[] = {
     "    If not specified the destination server or drive letter will be used",
 };
 
+// What Windows users type for help; a file or folder of that name is still the log.
+bool AsksForHelp(const std::string& arg, const Platform& platform) {
+  for (const char* ask : {"/?", "-?", "-h", "--help"}) {
+    if (arg == ask) return !platform.Exists(platform.ctx, arg);
+  }
+  return false;
+}
+
 int Run(const std::vector<std::string>& args, Output* out) {
-  if (args.empty()) {
+  if (args.empty() || AsksForHelp(args[0], *out->platform)) {
     for (const char* line : kUsage) WritePlainLine(out, line);
     return kExitOk;
   }
@@ -43,6 +51,7 @@ int Run(const std::vector<std::string>& args, Output* out) {
     state.CurrentLine = line;
     ScanLine(&state, comment, out);
   }
+  FinishScan(&state, comment, out);  // after a failed read or write, this writes nothing
   Close(&reader);
   return kExitOk;
 }

@@ -6,44 +6,9 @@
 #include <vector>
 
 #include "tests/fake_platform.h"
+#include "tests/fake_run.h"
 
 namespace {
-
-using Messages = std::vector<std::string>;
-
-const std::string kHeading =
-    "               Total    Copied   Skipped  Mismatch    FAILED    Extras\r\n";
-
-std::string Row(const char* label, std::vector<int> counts) {
-  std::string row = label;
-  for (int c : counts) {
-    std::string n = std::to_string(c);
-    row += std::string(10 - n.size(), ' ') + n;
-  }
-  return row + "\r\n";
-}
-
-struct Result {
-  int code;
-  Messages messages;  // stamps stripped after checking they are the fixed clock's
-  std::string raw;
-};
-
-Result RunOn(const std::string& log, std::vector<std::string> extra_args = {}) {
-  FakeSystem sys;
-  sys.files["job.log"] = log;
-  std::vector<std::string> args = {"job.log"};
-  args.insert(args.end(), extra_args.begin(), extra_args.end());
-  Result r{RunLogSift(args, FakePlatform(&sys)), {}, sys.out};
-  size_t at = 0;
-  while (at < sys.out.size()) {
-    size_t end = sys.out.find("\r\n", at);
-    EXPECT_EQ(sys.out.substr(at, 15), "09/07/01 21:49 ");
-    r.messages.push_back(sys.out.substr(at + 15, end - at - 15));
-    at = end + 2;
-  }
-  return r;
-}
 
 const std::string kWorkedExample =
     "     Dest : \\\\srv01\\backup\\\r\n"
@@ -75,6 +40,27 @@ TEST(RunLogSift, AbsentLogOrDirectory) {
   EXPECT_EQ(sys.out,
             "09/07/01 21:49 LogSift Err Logfile D:\\logs\\job1.log NIET aanwezig\r\n"
             "09/07/01 21:49 LogSift Err Logfile D:\\logs NIET aanwezig\r\n");
+}
+
+TEST(RunLogSift, HelpWhenNoFileHasThatName) {
+  for (const char* ask : {"/?", "-?", "-h", "--help"}) {
+    SCOPED_TRACE(ask);
+    FakeSystem sys;
+    EXPECT_EQ(RunLogSift({ask, "comment"}, FakePlatform(&sys)), kExitOk);
+    EXPECT_EQ(sys.out.substr(0, 24), "LogSift v1.3  by the Log");
+    EXPECT_EQ(sys.opens, 0);
+  }
+  // A file of that name is the log; a folder of that name is still no log.
+  FakeSystem sys;
+  sys.files["-h"] = "ERROR 5 x\r\n";
+  sys.directories.insert("/?");
+  EXPECT_EQ(RunLogSift({"-h"}, FakePlatform(&sys)), kExitOk);
+  EXPECT_EQ(RunLogSift({"/?"}, FakePlatform(&sys)), kExitLogAbsent);
+  EXPECT_EQ(RunLogSift({"/h"}, FakePlatform(&sys)), kExitLogAbsent);
+  EXPECT_EQ(sys.out,
+            "09/07/01 21:49 Err 5 x\r\n"
+            "09/07/01 21:49 LogSift Err Logfile /? NIET aanwezig\r\n"
+            "09/07/01 21:49 LogSift Err Logfile /h NIET aanwezig\r\n");
 }
 
 TEST(RunLogSift, UnopenableLogEndsQuietly) {
@@ -201,34 +187,18 @@ TEST(ScanLoop, DestEqualsNamesTheRun) {
 
 TEST(ScanLoop, ErrorWordsInsideAHeading) {
   const std::string es = "Total   Copiado   OmitidoNo coincidencia     ERROR    Extras";
-  const std::string row = Row(" Archivos:", {3, 2, 1, 0, 0, 0});
+  const std::string rows = Row("Director.:", {1, 0, 1, 0, 0, 0}) + Row(" Archivos:", {3, 2, 1, 0, 0, 0});
   // The Spanish heading holds "ERROR ": a heading, not the error "Err    Extras".
-  EXPECT_EQ(RunOn("   Destino : c:\\x\\\r\n   Archivos: *.*\r\n  " + es + "\r\n" + row).messages,
+  EXPECT_EQ(RunOn(kBanner + "   Origen : C:\\a\\\r\n   Destino : c:\\x\\\r\n   Archivos: *.*\r\n  " + es + "\r\n" + rows)
+                .messages,
             Messages{"Wrn c: *.*2 files copied ok 1 file skipped (equal)"});
-  // A real error on the heading's line still counts, and the heading still opens the table.
-  EXPECT_EQ(RunOn(es + " ERROR 5 (0x00000005) denied\r\n" + row).messages,
+  // A real error on the heading's line still counts.
+  EXPECT_EQ(RunOn(es + " ERROR 5 (0x00000005) denied\r\n" + rows).messages,
             (Messages{"Err 5 denied", "Wrn  2 files copied ok 1 file skipped (equal)"}));
-  // An English line holding the English heading and an error word is an error line, as ever.
-  EXPECT_EQ(RunOn(kHeading.substr(0, kHeading.size() - 2) + " ERROR 2 x\r\n" + row).messages,
+  // An English line holding the English heading and an error word is an error line, and the
+  // heading still opens the table.
+  EXPECT_EQ(RunOn(kHeading.substr(0, kHeading.size() - 2) + " ERROR 2 x\r\n" + Row("   Files : ", {3, 2, 1, 0, 0, 0})).messages,
             (Messages{"Err 2 x", "Wrn  2 files copied ok 1 file skipped (equal)"}));
-}
-
-TEST(ScanLoop, WindowsStartOneByteAfterTheLabel) {
-  // "Arquivos:" is 9 bytes, "Files :" 7: the same counts under either, and in the header the
-  // selection starts one byte after the label too.
-  const std::string pt = "Total   Copiada  IgnoradaIncompatibilidade     FALHA    Extras\r\n";
-  EXPECT_EQ(RunOn("Arquivos: *.doc\r\n" + pt + Row("  Arquivos:", {7, 3, 3, 0, 1, 0})).messages,
-            Messages{"Err  *.doc 7 files : 3 Copied 3 Skipped 1 Failed"});
-  // A Russian summary row in UTF-8 ("Файлов :", 14 bytes), as a decoded UTF-16 log gives it.
-  const std::string ru_row = "\xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb\xd0\xbe\xd0\xb2 :";
-  const std::string ru_heading =
-      "\xd0\x92\xd1\x81\xd0\xb5\xd0\xb3\xd0\xbe\xd0\xa1\xd0\xba\xd0\xbe\xd0\xbf\xd0\xb8\xd1\x80\xd0\xbe\xd0\xb2"
-      "\xd0\xb0\xd0\xbd\xd0\xbe \xd0\x9f\xd1\x80\xd0\xbe\xd0\xbf\xd1\x83\xd1\x89\xd0\xb5\xd0\xbd\xd0\xbe\xd0\x9d"
-      "\xd0\xb5\xd1\x81\xd0\xbe\xd0\xbe\xd1\x82\xd0\xb2\xd0\xb5\xd1\x82\xd1\x81\xd1\x82\xd0\xb2\xd0\xb8\xd0\xb5"
-      "      \xd0\xa1\xd0\x91\xd0\x9e\xd0\x99\xd0\x94\xd0\xbe\xd0\xbf\xd0\xbe\xd0\xbb\xd0\xbd\xd0\xb5\xd0\xbd\xd0\xb8"
-      "\xd1\x8f";
-  EXPECT_EQ(RunOn(ru_heading + "\r\n" + Row(("   " + ru_row).c_str(), {180, 22, 157, 0, 1, 4})).messages,
-            Messages{"Err   180 files : 22 Copied 157 Skipped 1 Failed 4 Extras"});
 }
 
 TEST(ScanLoop, WriteFailureStopsTheScan) {

@@ -1,16 +1,35 @@
-// The four line tests of the scan, applied in their fixed order to the line in CurrentLine:
-// destination header, summary table heading, error line, files line; each takes a list of labels.
+// The line tests of the scan, applied in their fixed order to the line in CurrentLine: runs by
+// their banners, the header by its labels or its layout, error lines, and summary rows.
 #include "app/scan.h"
 
-#include "app/labels.h"
 #include "log/error_condenser.h"
+#include "log/layout.h"
 #include "log/summary_counts.h"
 #include "report/summary_line.h"
 #include "text/text.h"
 
 namespace {
 
+constexpr std::string_view kDest = "Dest :";
+constexpr std::string_view kDestEquals = "Dest =";  // when robocopy cannot get the file system type
+constexpr std::string_view kFiles = "Files :";
 constexpr std::string_view kExcluded = "Exc ";
+constexpr std::string_view kErrorWord = "ERROR ";
+constexpr std::string_view kHeading = "Total    Copied   Skipped  Mismatch    FAILED    Extras";
+// The Spanish heading holds "ERROR " as a column title: a heading, never an error line.
+constexpr std::string_view kSpanishHeading = "Total   Copiado   OmitidoNo coincidencia     ERROR    Extras";
+constexpr size_t kTitleAt = kSpanishHeading.find(kErrorWord);
+
+// The first destination label of the line: "Dest :" wherever it stands, else "Dest =".
+int64_t FindDest(std::string_view line, std::string_view* label) {
+  for (std::string_view candidate : {kDest, kDestEquals}) {
+    if (int64_t p = FindText(candidate, line); p > 0) {
+      *label = candidate;
+      return p;
+    }
+  }
+  return 0;
+}
 
 // True when some place of the label is followed by a blank and two backslashes (a network path).
 bool HoldsNetworkValue(std::string_view line, std::string_view label) {
@@ -21,57 +40,163 @@ bool HoldsNetworkValue(std::string_view line, std::string_view label) {
   return false;
 }
 
-// "\\srv01\share\" gives srv01, "D:\backup\" gives D:, a value without a backslash stays whole.
-void ReadDestination(ScanState* state, const LabelHit& dest) {
-  std::string_view label = kDestLabels.labels[dest.index];
-  int64_t start = dest.pos + dest.size + 1;
-  if (HoldsNetworkValue(state->CurrentLine, label)) start += 2;
-  std::string_view value = SliceText(state->CurrentLine, start, 40);
+// "srv01\share\" gives srv01, "D:\backup\" gives D:, a value without a backslash stays whole.
+void SetDestLabel(ScanState* state, std::string_view value) {
+  value = SliceText(value, 1, 40);
   int64_t k = FindText("\\", value);
   if (k > 1) value = SliceText(value, 1, k - 1);
   state->DestLabel.assign(value);
 }
 
+void ReadDestination(ScanState* state, int64_t pos, std::string_view label) {
+  int64_t start = pos + static_cast<int64_t>(label.size()) + 1;
+  if (HoldsNetworkValue(state->CurrentLine, label)) start += 2;
+  SetDestLabel(state, SliceText(state->CurrentLine, start, 40));
+}
+
+bool HoldsHeading(std::string_view line) {
+  return line.find(kHeading) != std::string_view::npos || line.find(kSpanishHeading) != std::string_view::npos;
+}
+
+// 1-based place of the first "ERROR " that is not the column title of a Spanish heading.
+int64_t FindErrorWord(std::string_view line) {
+  for (size_t p = line.find(kErrorWord); p != std::string_view::npos; p = line.find(kErrorWord, p + 1)) {
+    if (p < kTitleAt || line.compare(p - kTitleAt, kSpanishHeading.size(), kSpanishHeading) != 0) {
+      return static_cast<int64_t>(p) + 1;
+    }
+  }
+  return 0;
+}
+
+// 1-based place where the message of an error line starts, or 0 for any other line: after
+// "ERROR ", or else after the word of robocopy's error shape, in whatever language.
+int64_t FindErrorMessage(std::string_view line) {
+  if (int64_t p = FindErrorWord(line); p > 0) return p + static_cast<int64_t>(kErrorWord.size());
+  size_t word_end;
+  if (FindErrorShape(line, &word_end)) return static_cast<int64_t>(word_end) + 2;
+  return 0;
+}
+
+// " /NJS" and then a blank or the line's end, in any case: the run writes no summary.
+bool HoldsNoJobSummary(std::string_view line) {
+  for (size_t p = line.find('/'); p != std::string_view::npos; p = line.find('/', p + 1)) {
+    if (p >= 1 && line[p - 1] == ' ' && p + 4 <= line.size() && (line[p + 1] | 0x20) == 'n' &&
+        (line[p + 2] | 0x20) == 'j' && (line[p + 3] | 0x20) == 's' && (p + 4 == line.size() || line[p + 4] == ' ')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Reads the header by the order of its fields where no known label names them: the source,
+// then the destination, then the file selection. True when this line is the selection line.
+bool ReadHeaderByPlace(ScanState* state, bool dest, bool field, std::string_view value, bool files) {
+  switch (state->Expected) {
+    case HeaderField::kNone:
+      return false;
+    case HeaderField::kSource:
+    case HeaderField::kDestination:
+      if (dest) {
+        state->Expected = HeaderField::kSelection;
+      } else if (field && state->Expected == HeaderField::kSource) {
+        if (IsPathValue(value)) state->Expected = HeaderField::kDestination;
+      } else if (field) {
+        // Any other field here means a header we do not know: take nothing more by place.
+        state->Expected = HeaderField::kNone;
+        if (IsPathValue(value)) {
+          SetDestLabel(state, value.substr(0, 2) == "\\\\" ? value.substr(2) : value);
+          state->Expected = HeaderField::kSelection;
+        }
+      }
+      return false;
+    case HeaderField::kSelection:
+      if (dest || !(field || files)) return false;
+      // A files label is read by its own test, whatever it holds; otherwise the field's value.
+      if (!files) state->FileSelection.assign(SliceText(value, 1, 40));
+      state->Expected = HeaderField::kNone;
+      return true;
+  }
+  return false;
+}
+
+void WriteSummary(ScanState* state, std::string_view line, int64_t start, std::string_view comment, Output* out) {
+  ReadSummaryCounts(state, line, start);
+  ComposeSummary(state, comment);
+  WriteStampedLine(out, state->MessageText);
+  state->AwaitingSummary = false;
+}
+
+void WriteNoSummary(ScanState* state, std::string_view comment, Output* out) {
+  std::string_view label = comment.empty() ? std::string_view(state->DestLabel) : comment;
+  std::string message = "Err ";
+  message.append(label).append(" ").append(state->FileSelection).append(" no summary found");
+  WriteStampedLine(out, message);
+  state->AwaitingSummary = false;
+}
+
 }  // namespace
 
-// Every label holds an anchor byte or, when it has none, a byte above 0x7F.
-static_assert(kAnchorBytes.size() <= kMaxWantedBytes, "the reader compares at most three bytes");
-const WantedBytes kScanBytes = {kAnchorBytes, true};
+// Every label holds ':', '=' or 'E'; banners, fields, error lines and rows of counts hold ':'
+// or '='; "/NJS" holds '/'.
+const WantedBytes kScanBytes = {":=/E", false};
 
 void ScanLine(ScanState* state, std::string_view comment, Output* out) {
-  LineLook look = LookAtLine(state->CurrentLine);
+  std::string_view line = state->CurrentLine;
+  if (state->LinesLeftOut) state->LastRow = RowKind::kOther;  // a line left out holds no colon
 
-  if (LabelHit dest = FindFirstLabel(look, kDestLabels); dest.index >= 0) ReadDestination(state, dest);
+  bool banner = IsBanner(line);
+  if (banner) {
+    if (state->AwaitingSummary) WriteNoSummary(state, comment, out);
+    state->AwaitingSummary = true;
+    state->InSummary = false;  // a new header, even when the run before was cut inside its table
+    state->Expected = HeaderField::kSource;
+  }
+  if (state->AwaitingSummary && HoldsNoJobSummary(line)) state->AwaitingSummary = false;
 
-  bool heading = FindFirstLabel(look, kSummaryHeadings).index >= 0;
-  if (heading) state->InSummary = true;
+  std::string_view dest_label;
+  int64_t dest = FindDest(line, &dest_label);
+  if (dest > 0) ReadDestination(state, dest, dest_label);
 
-  // Some headings hold an error word ("ERROR", "FEHLER"); there it is a title, not an error.
-  LabelHit error = heading ? FindFirstLabelOutside(look, kErrorWords, kSummaryHeadings)
-                           : FindFirstLabel(look, kErrorWords);
-  if (error.index >= 0) {
-    CondenseError(state, error.pos + error.size, out);
-    // An error line is never a files line, so it neither records a selection nor ends a table.
+  if (HoldsHeading(line)) state->InSummary = true;
+
+  int64_t message = FindErrorMessage(line);
+  bool error = message > 0;
+  // An error line is neither a header field nor a files line.
+  std::string_view value;
+  bool field = !banner && !error && state->Expected != HeaderField::kNone && FindFieldValue(line, &value);
+  int64_t files = error ? 0 : FindText(kFiles, line);
+  bool selection = ReadHeaderByPlace(state, dest > 0, field, value, files > 0);
+
+  bool summarised = false;
+  if (error) {
+    CondenseError(state, message, out);
     state->CurrentLine = {};
     state->MessageText.clear();
-    return;
-  }
-
-  LabelHit files = FindFirstLabel(look, kFileLabels);
-  // "Exc Files :" (English, first in the list) lists the excluded files: neither a selection
-  // nor a table's files row.
-  if (files.index == 0 && files.pos > 4 && SliceText(state->CurrentLine, files.pos - 4, 4) == kExcluded) {
-    files.index = -1;
-  }
-  if (files.index >= 0) {
-    int64_t start = files.pos + files.size + 1;  // past the label and the blank after it
+  } else if (files > 0 && !(files > 4 && SliceText(line, files - 4, 4) == kExcluded)) {
+    // "Exc Files :" lists the excluded files: neither a selection nor a table's files row.
+    int64_t start = files + static_cast<int64_t>(kFiles.size()) + 1;  // past the label and a blank
     if (state->InSummary) {
-      ReadSummaryCounts(state, state->CurrentLine, start);
-      ComposeSummary(state, comment);
-      WriteStampedLine(out, state->MessageText);
+      WriteSummary(state, line, start, comment, out);
+      summarised = true;
     } else {
-      state->FileSelection.assign(SliceText(state->CurrentLine, start, 40));
+      state->FileSelection.assign(SliceText(line, start, 40));
     }
     state->InSummary = false;
   }
+
+  // A summary in any language: its files row is the second of the rows of counts that follow
+  // the heading (directories, files, and bytes when nothing was copied).
+  bool counts = IsCountRow(line);
+  if (counts && state->LastRow == RowKind::kCounts && !state->RowBeforeLastCounts && !error && files == 0 &&
+      !selection) {
+    WriteSummary(state, line, static_cast<int64_t>(line.size() - kCountRowFields) + 1, comment, out);
+    state->InSummary = false;
+    summarised = true;
+  }
+  state->RowBeforeLastCounts = state->LastRow != RowKind::kOther;
+  state->LastRow = counts ? (summarised ? RowKind::kSummarised : RowKind::kCounts) : RowKind::kOther;
+}
+
+void FinishScan(ScanState* state, std::string_view comment, Output* out) {
+  if (state->AwaitingSummary) WriteNoSummary(state, comment, out);
 }

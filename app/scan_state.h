@@ -1,15 +1,22 @@
 // The one record the scan keeps between lines, owned by the main routine for the whole run.
-// Nothing in it is reset between copy runs of one log except InSummary.
+// The label, selection and last error carry over from one copy run of a log to the next.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+// Which header field the scan reads by its place in the header, when no known label names it.
+enum class HeaderField { kNone, kSource, kDestination, kSelection };
+
+// What the line before was, for finding the files row of a summary by its neighbours.
+enum class RowKind { kOther, kCounts, kSummarised };
+
 struct ScanState {
   std::string_view CurrentLine;  // the line under test, valid until the next line is read
-  std::string DestLabel;         // server name or drive letter of the latest destination line
-  std::string FileSelection;     // up to 40 characters after the latest header files label
+  bool LinesLeftOut = false;     // the reader left lines out just before CurrentLine
+  std::string DestLabel;         // server name or drive letter of the latest destination
+  std::string FileSelection;     // up to 40 characters of the latest file selection
   bool InSummary = false;        // between a table heading and its "Files :" row
   std::string LastErrorText;     // the last condensed error text, written or not
   std::string MessageText;       // the error text or summary line being composed
@@ -19,4 +26,10 @@ struct ScanState {
   int32_t Mismatch = 0;
   int32_t Failed = 0;
   int32_t Extras = 0;
+  // From a run's banner to its summary line; a run still waiting at the next banner or at the
+  // end of the log gets a line saying so. A run started with /NJS never waits.
+  bool AwaitingSummary = false;
+  HeaderField Expected = HeaderField::kNone;
+  RowKind LastRow = RowKind::kOther;
+  bool RowBeforeLastCounts = false;  // the line before the last was a row of counts
 };

@@ -1,29 +1,169 @@
-// Tests for what the scan tells the reader: a line it leaves out must be one that no label
-// could be found in, so every label of every table holds one of the wanted bytes.
+// Tests for reading a log by robocopy's layout: runs opened by banners, the header read by the
+// order of its fields, errors and summary rows by their shapes, and a verdict for every run.
 #include "app/scan.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "app/labels.h"
+#include "app/run.h"
+#include "tests/fake_platform.h"
+#include "tests/fake_run.h"
 
 namespace {
 
-TEST(ScanBytes, EveryLabelHoldsOne) {
-  for (const LabelList* list : {&kDestLabels, &kFileLabels, &kSummaryHeadings, &kErrorWords}) {
-    ASSERT_GT(list->count, 0u);
-    for (size_t i = 0; i < list->count; ++i) {
-      std::string_view label = list->labels[i];
-      SCOPED_TRACE(std::string(label));
-      bool holds = false;
-      for (char c : label) {
-        holds = holds || kScanBytes.bytes.find(c) != std::string_view::npos ||
-                (kScanBytes.high && static_cast<unsigned char>(c) > 0x7F);
-      }
-      EXPECT_TRUE(holds);
-    }
+// An invented language: no word of it is known to LogSift, only the layout it shares.
+const std::string kTable = "\r\n               Sumo  Kopiitaj Preterlas  Malsamaj   Malsukc   Ekstraj\r\n" +
+                           Row("  Dosierujoj :", {1, 0, 1, 0, 0, 0});
+
+std::string Files(const std::vector<int>& counts) {
+  return Row("    Dosieroj :", counts) + Row("      Bajtoj :", {0, 0, 0, 0, 0, 0}) +
+         "     Tempoj :   0:00:00   0:00:00                       0:00:00   0:00:00\r\n";
+}
+
+const std::string kSummary = kTable + Files({3, 3, 0, 0, 0, 0});
+
+struct Case {
+  const char* name;
+  std::string log;
+  Messages want;
+  Messages args = {};
+};
+
+void RunCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = RunOn(c.log, c.args);
+    EXPECT_EQ(r.code, kExitOk);
+    EXPECT_EQ(r.messages, c.want);
   }
+}
+
+TEST(ScanByLayout, HeaderByPlace) {
+  const std::string source = "      Fonto : C:\\data\\\r\n";
+  const std::string dest = "       Celo : \\\\srv01\\share\\\r\n";
+  RunCases({
+      {"source, destination and selection", kBanner + source + dest + "\r\n   Dosieroj : *.doc\r\n" + kSummary,
+       {"Inf srv01 *.doc3 files copied ok "}},
+      {"a drive letter in the = form", kBanner + source + "  Celo = e:\\wogap\\\r\n  Dosieroj : *.*\r\n" + kSummary,
+       {"Inf e: *.*3 files copied ok "}},
+      {"fields before the source that hold no path are passed over",
+       kBanner + "  Komenco : Friday 11 December 2026 02:00:01\r\n" + source + dest + "  Dosieroj : *.*\r\n" + kSummary,
+       {"Inf srv01 *.*3 files copied ok "}},
+      {"other lines stand between the fields",
+       kBanner + source + "\r\n  some words\r\n" + dest + "\r\n\t\r\n a line\r\n  Dosieroj : *.*\r\n" + kSummary,
+       {"Inf srv01 *.*3 files copied ok "}},
+      {"a destination that is no path: nothing more by place",
+       kBanner + source + "  Celo : nowhere\r\n  Dosieroj : *.*\r\n" + kSummary, {"Inf  3 files copied ok "}},
+      {"the English destination label while the source is expected",
+       kBanner + "  Dest : \\\\nas\\x\\\r\n  Dosieroj : *.txt\r\n" + kSummary, {"Inf nas *.txt3 files copied ok "}},
+      {"the English files label is the selection, read as ever",
+       kBanner + source + dest + "      Files : *.pst\r\n  Dosieroj : *.x\r\n" + kSummary,
+       {"Inf srv01 *.pst3 files copied ok "}},
+      {"an excluded-files line first is the selection and sets nothing",
+       kBanner + source + dest + "  Exc Files : *.tmp\r\n  Dosieroj : *.doc\r\n" + kSummary,
+       {"Inf srv01 3 files copied ok "}},
+      {"a line with the destination label is never the selection",
+       kBanner + source + dest + "  Dest = \\\\srv02\\x\\\r\n  Dosieroj : *.*\r\n" + kSummary,
+       {"Inf srv02 *.*3 files copied ok "}},
+      {"only the first field after the destination", kBanner + source + dest + "  Dosieroj : *.a\r\n  Dosieroj : *.b\r\n" + kSummary,
+       {"Inf srv01 *.a3 files copied ok "}},
+      {"the selection is cut at 40 bytes", kBanner + source + dest + "  Dosieroj : " + std::string(45, 's') + "\r\n" + kSummary,
+       {"Inf srv01 " + std::string(40, 's') + "3 files copied ok "}},
+      {"no banner, nothing by place", source + dest + "  Dosieroj : *.*\r\n" + kTable + Files({3, 3, 0, 0, 0, 0}),
+       {"Inf  3 files copied ok "}},
+      // English headers robocopy did not write whole.
+      {"a damaged destination label", kBanner + "   Source : D:\\data\\\r\n     Dest  : \\\\srv01\\b\\\r\n    Files : *.*\r\n" + kSummary,
+       {"Inf srv01 *.*3 files copied ok "}},
+      {"no files line: the options take its place",
+       kBanner + "   Source : D:\\data\\\r\n     Dest : D:\\b\\\r\n\r\n  Options : *.* /S /E\r\n" + kSummary,
+       {"Inf D: *.* /S /E3 files copied ok "}},
+  });
+}
+
+TEST(ScanByLayout, SummaryRows) {
+  const std::string run = kBanner + "  Fonto : C:\\a\\\r\n  Celo : D:\\b\\\r\n  Dosieroj : *.*\r\n";
+  const std::string six = "       180        22       157         0         1         4";
+  RunCases({
+      {"the second of three rows of counts", run + kTable + Files({5, 2, 3, 0, 0, 0}),
+       {"Wrn D: *.*2 files copied ok 3 files skipped (equal)"}},
+      {"the counts are the last sixty bytes, whatever the label's width",
+       run + kTable + "   \xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb\xd0\xbe\xd0\xb2 :" + six + "\r\n",
+       {"Err D: *.* 180 files : 22 Copied 157 Skipped 1 Failed 4 Extras"}},
+      {"a blank line between the rows", run + kTable + "\r\n" + Row("    Dosieroj :", {3, 3, 0, 0, 0, 0}),
+       {"Err D: *.* no summary found"}},
+      {"a single row", run + kTable + "   Tempoj :   0:00:00\r\n", {"Err D: *.* no summary found"}},
+      {"four rows: only the second", run + kTable + Row(" B :", {2, 2, 0, 0, 0, 0}) + Row(" C :", {4, 4, 0, 0, 0, 0}) +
+           Row(" D :", {6, 6, 0, 0, 0, 0}),
+       {"Inf D: *.*2 files copied ok "}},
+      {"an English table: the files row by its label, the rows around it add nothing",
+       kBanner + "     Dest : D:\\b\\\r\n    Files : *.*\r\n" + kHeading + Row("    Dirs :", {1, 0, 1, 0, 0, 0}) +
+           Row("   Files :", {3, 3, 0, 0, 0, 0}) + Row("   Bytes :", {0, 0, 0, 0, 0, 0}),
+       {"Inf D: *.*3 files copied ok "}},
+      {"an error line is never the files row",
+       run + kTable + "x ERROR :" + six + "\r\n" + Row(" E :", {1, 1, 0, 0, 0, 0}),
+       {"Err :" + six, "Err D: *.* no summary found"}},
+      {"an excluded-files line is never the files row", run + kTable + Row("Exc Files :", {1, 1, 0, 0, 0, 0}),
+       {"Err D: *.* no summary found"}},
+      {"the selection line is never the files row",
+       kBanner + "  Dest :" + six + "\r\n  Dosieroj :" + six + "\r\n", {"Err " + six.substr(1, 40) + " " + six.substr(1, 40) + " no summary found"}},
+  });
+}
+
+TEST(ScanByLayout, ErrorsByShape) {
+  const std::string when = "2026/01/13 17:59:24 ";
+  const std::string ja = when + "\x83G\x83\x89\x81[ 32 (0x00000020) \x83R\x83s\x81[ C:\\a\\\r\n";
+  RunCases({
+      {"a word LogSift does not know, repeats left out", ja + "\x83v\x83\x8d\r\n" + ja,
+       {"Err 32 \x83R\x83s\x81[ C:\\a\\"}},
+      {"anywhere in the line, first place", "  x " + when + "BLAD 5 (0x00000005) a " + when + "V 6 (0x00000006) b\r\n",
+       {"Err 5 a " + when + "V 6 (0x00000006) b"}},
+      {"ERROR is found first, by its own rule", when + "FEHLER 5 (0x00000005) ERROR 7 (0x7) x\r\n", {"Err 7 x"}},
+      {"a line without the whole shape is no error", when + "FEHLER 5 (0x0000005) x\r\n" + "FEHLER 5 (0x00000005) x\r\n",
+       {}},
+      {"the Spanish heading is a heading",
+       "Total   Copiado   OmitidoNo coincidencia     ERROR    Extras\r\n", {}},
+  });
+}
+
+TEST(ScanByLayout, EveryRunGetsAVerdict) {
+  const std::string header = kBanner + "   Source : D:\\data\\\r\n     Dest : \\\\srv01\\b\\\r\n    Files : *.*\r\n";
+  const std::string lines = "\t    New File  \t\t   12288\tD:\\data\\a.doc\r\n\t    New File  \t\t   12288\tD:\\data\\b.doc\r\n";
+  const std::string table = kHeading + Row("   Files :", {2, 2, 0, 0, 0, 0});
+  const std::string second = kBanner + "     Dest : E:\\x\\\r\n    Files : *.pst\r\n";
+  RunCases({
+      {"killed after its file lines", header + lines, {"Err srv01 *.* no summary found"}},
+      {"with a comment", header + lines, {"Err nightly *.* no summary found"}, {"nightly"}},
+      {"killed in the middle of a line", header + lines + "\t    New File  \t\t   12288\tD:\\da",
+       {"Err srv01 *.* no summary found"}},
+      {"killed in its header", kBanner + "   Source : D:\\data\\\r\n", {"Err   no summary found"}},
+      {"two runs, the first killed", header + lines + second + table,
+       {"Err srv01 *.* no summary found", "Inf E: *.pst2 files copied ok "}},
+      {"the first killed inside its table", header + lines + kHeading + second + table,
+       {"Err srv01 *.* no summary found", "Inf E: *.pst2 files copied ok "}},
+      {"a Ctrl-Z before the summary", header + lines + "\x1a" + table, {"Err srv01 *.* no summary found"}},
+      {"a whole run", header + lines + table, {"Inf srv01 *.*2 files copied ok "}},
+      {"an error after the summary", header + table + "2026/01/13 17:59:24 ERROR 32 (0x00000020) x\r\n",
+       {"Inf srv01 *.*2 files copied ok ", "Err 32 x"}},
+      {"no banner, no run", "     Dest : D:\\x\\\r\n" + lines, {}},
+      {"/NJS: only the errors",
+       header + "  Options : *.* /S /E /NJS /R:2\r\n2026/01/13 17:59:24 ERROR 5 (0x00000005) y\r\n" + lines,
+       {"Err 5 y"}},
+      {"/njs at the line's end", header + "  Options : *.* /njs\r\n" + lines, {}},
+      {"/NJS only as a whole option", header + "  Options : /NJSX a/NJS /NJS: \r\n" + lines,
+       {"Err srv01 *.* no summary found"}},
+      {"/NJS before the banner does not count", "/NJS \r\n" + header + lines, {"Err srv01 *.* no summary found"}},
+  });
+}
+
+TEST(ScanByLayout, ReadFailureEndsTheRunQuietly) {
+  FakeSystem sys;
+  sys.files["job.log"] = kBanner + "ERROR 5 (0x5) a\r\n" + std::string(100, 'x') + "\r\n";
+  sys.max_read = 16;  // the first lines arrive before the failing read
+  sys.fail_read_at = 100;
+  EXPECT_EQ(RunLogSift({"job.log"}, FakePlatform(&sys)), kExitOk);
+  EXPECT_EQ(sys.out, "09/07/01 21:49 Err 5 a\r\n");
 }
 
 }  // namespace

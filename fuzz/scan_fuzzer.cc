@@ -1,5 +1,5 @@
 // Fuzzes the whole run on an in-memory system: arbitrary log bytes and comment in, verdict lines
-// out. Checks the shape of every line, that summaries need headings, that the reader cuts the
+// out. Checks the shape of every line, that summaries name the comment, that the reader cuts the
 // same lines whatever the block and read sizes, and what a failed write or read leaves behind.
 //
 // Input: one byte choosing the block and read sizes, the comment up to the first LF, the log
@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/labels.h"
 #include "app/run.h"
 #include "app/scan.h"
 #include "app/scan_state.h"
@@ -97,14 +96,6 @@ Lines ReaderLines(const std::string& log, size_t block_size, size_t max_read) {
   return lines;
 }
 
-// A plain search for any label of the list, without the scan's quick look.
-bool Holds(std::string_view line, const LabelList& list) {
-  for (size_t i = 0; i < list.count; ++i) {
-    if (line.find(list.labels[i]) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
 size_t CountLf(std::string_view s) {
   size_t n = 0;
   for (char c : s) n += c == '\n';
@@ -144,39 +135,35 @@ void StartScan(FakeScan* scan, const std::string& log, size_t block_size) {
   Open(&scan->reader, &scan->platform, &scan->out.failed, "log");
 }
 
-// The scan loop of the main routine, run line by line so each line's output can be checked:
-// at most one verdict per line; on a line with an error word and no heading it is an Err line;
-// on a line without an error word it is a summary, never more of them than headings so far,
-// with the comment right after its class word.
+// The scan loop of the main routine, run line by line on every line, none left out, so each
+// line's output can be checked: at most two verdicts per line (a banner closes the run before it,
+// and the line itself may be an error or a summary); a summary or run without one names the
+// comment right after its class word.
 std::string ScanLineByLine(const std::string& log, const std::string& comment) {
   FakeScan scan;
   StartScan(&scan, log, kDefaultBlockSize);
   FakeSystem& sys = scan.sys;
   ScanState state;
-  size_t headings = 0;
-  size_t summaries = 0;
   std::string_view line;
+  auto check_added = [&](size_t before, size_t most) {
+    std::string_view added(sys.out.data() + before, sys.out.size() - before);
+    Check(CountLf(added) <= most, "at most two verdicts per log line, one at the end");
+    for (size_t at = 0; at < added.size(); at = added.find('\n', at) + 1) {
+      std::string_view message = added.substr(at + kStamp.size(), added.find("\r\n", at) - at - kStamp.size());
+      if (message.substr(0, 4) != "Err ") {
+        Check(message.substr(4, comment.size()) == comment, "a summary names the comment");
+      }
+    }
+  };
   while (NextLine(&scan.reader, &line)) {
-    bool heading = Holds(line, kSummaryHeadings);
-    bool error_word = Holds(line, kErrorWords);
-    headings += heading;
     size_t before = sys.out.size();
     state.CurrentLine = line;
     ScanLine(&state, comment, &scan.out);
-    std::string_view added(sys.out.data() + before, sys.out.size() - before);
-    size_t verdicts = CountLf(added);
-    Check(verdicts <= 1, "at most one verdict per log line");
-    if (verdicts == 0) continue;
-    if (error_word && !heading) {
-      Check(added.substr(kStamp.size(), 4) == "Err ", "an error line gives an Err line");
-    } else if (!error_word) {
-      ++summaries;
-      Check(summaries <= headings, "no more summary lines than table headings");
-      if (!comment.empty()) {
-        Check(added.substr(kStamp.size() + 4, comment.size()) == comment, "the summary names the comment");
-      }
-    }
+    check_added(before, 2);
   }
+  size_t before = sys.out.size();
+  FinishScan(&state, comment, &scan.out);
+  check_added(before, 1);
   Close(&scan.reader);
   return sys.out;
 }
@@ -240,6 +227,7 @@ void CheckReadFailure(const std::string& log, const std::string& comment, const 
     state.CurrentLine = line;
     ScanLine(&state, comment, &scan.out);
   }
+  FinishScan(&state, comment, &scan.out);
   Close(&scan.reader);
   const FakeSystem& sys = scan.sys;
   if (IsUtf16(log)) {

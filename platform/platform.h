@@ -19,6 +19,8 @@ struct Platform {
   void* ctx;
   // True when path names an existing entry that is not a directory, whatever its attributes.
   bool (*IsFile)(void* ctx, const std::string& path);
+  // True when path names any existing entry, a directory included.
+  bool (*Exists)(void* ctx, const std::string& path);
   // Opens an existing file read-only, letting others read and write it; a handle >= 0, or -1.
   int64_t (*OpenLog)(void* ctx, const std::string& path);
   // Reads up to size bytes: the count read, 0 at the end of the file (or a closed pipe), -1 on failure.

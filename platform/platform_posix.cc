@@ -21,6 +21,11 @@ bool IsFile(void*, const std::string& path) {
   return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+bool Exists(void*, const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
 int64_t OpenLog(void*, const std::string& path) {
   // Non-blocking only for the open itself, so a FIFO without a writer does not hang us.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -91,7 +96,7 @@ void FromUtf16(void*, const char16_t* units, size_t count, std::string* out) {
 }  // namespace
 
 Platform HostPlatform() {
-  return {nullptr, IsFile, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16};
+  return {nullptr, IsFile, Exists, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16};
 }
 
 void PlatformStartUp() {

@@ -23,6 +23,8 @@ bool IsFile(void*, const std::string& path) {
   return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool Exists(void*, const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 // Read and write sharing, not delete: a copy job may still be appending to the log.
 int64_t OpenLog(void*, const std::string& path) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -106,7 +108,7 @@ void FromUtf16(void*, const char16_t* units, size_t count, std::string* out) {
 }  // namespace
 
 Platform HostPlatform() {
-  return Platform{nullptr, IsFile, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16};
+  return Platform{nullptr, IsFile, Exists, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16};
 }
 
 // No error dialogs for a missing drive or a crash; the CRT's stdout in binary mode

@@ -14,6 +14,10 @@ bool IsFile(void* ctx, const std::string& path) {
   return Sys(ctx)->files.count(path) > 0 || Sys(ctx)->unopenable.count(path) > 0;
 }
 
+bool Exists(void* ctx, const std::string& path) {
+  return IsFile(ctx, path) || Sys(ctx)->directories.count(path) > 0;
+}
+
 int64_t OpenLog(void* ctx, const std::string& path) {
   FakeSystem* s = Sys(ctx);
   auto it = s->files.find(path);
@@ -63,5 +67,5 @@ void FromUtf16(void*, const char16_t* units, size_t count, std::string* out) {
 }  // namespace
 
 Platform FakePlatform(FakeSystem* system) {
-  return {system, IsFile, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16};
+  return {system, IsFile, Exists, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16};
 }

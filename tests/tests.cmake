@@ -4,10 +4,10 @@ include(GoogleTest)  # gtest_discover_tests; GoogleTest itself comes from cmake/
 
 add_executable(logsift_tests
   app/command_line_test.cc
-  app/label_search_test.cc
   app/run_test.cc
   app/scan_test.cc
   log/error_condenser_test.cc
+  log/layout_test.cc
   log/line_reader_test.cc
   log/summary_counts_test.cc
   report/output_test.cc
@@ -15,6 +15,7 @@ add_executable(logsift_tests
   report/summary_line_test.cc
   text/text_test.cc
   tests/fake_platform.cc
+  tests/fake_run.cc
   tests/text_forms.cc)
 target_link_libraries(logsift_tests PRIVATE logsift_core GTest::gtest_main)
 if(NOT CMAKE_CROSSCOMPILING)
@@ -31,7 +32,7 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 add_executable(logsift_e2e_tests tests/e2e_test.cc tests/e2e_faults_test.cc tests/e2e_hostile_test.cc
-  tests/e2e_labels_test.cc tests/process.cc tests/text_forms.cc)
+  tests/e2e_languages_test.cc tests/process.cc tests/text_forms.cc)
 target_include_directories(logsift_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(logsift_e2e_tests PRIVATE GTest::gtest_main)
 target_compile_definitions(logsift_e2e_tests PRIVATE
