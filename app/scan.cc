@@ -22,13 +22,18 @@ constexpr size_t kTitleAt = kSpanishHeading.find(kErrorWord);
 
 // The first destination label of the line: "Dest :" wherever it stands, else "Dest =".
 int64_t FindDest(std::string_view line, std::string_view* label) {
-  for (std::string_view candidate : {kDest, kDestEquals}) {
-    if (int64_t p = FindText(candidate, line); p > 0) {
-      *label = candidate;
-      return p;
+  constexpr std::string_view kStem = kDest.substr(0, 5);  // one pass finds both
+  int64_t equals = 0;
+  for (size_t p = line.find(kStem); p != std::string_view::npos; p = line.find(kStem, p + 1)) {
+    char next = p + 5 < line.size() ? line[p + 5] : '\0';
+    if (next == ':') {
+      *label = kDest;
+      return static_cast<int64_t>(p) + 1;
     }
+    if (next == '=' && equals == 0) equals = static_cast<int64_t>(p) + 1;
   }
-  return 0;
+  if (equals > 0) *label = kDestEquals;
+  return equals;
 }
 
 // True when some place of the label is followed by a blank and two backslashes (a network path).
@@ -55,7 +60,14 @@ void ReadDestination(ScanState* state, int64_t pos, std::string_view label) {
 }
 
 bool HoldsHeading(std::string_view line) {
-  return line.find(kHeading) != std::string_view::npos || line.find(kSpanishHeading) != std::string_view::npos;
+  constexpr std::string_view kStem = "Total   ";  // both headings start so: one pass finds both
+  for (size_t p = line.find(kStem); p != std::string_view::npos; p = line.find(kStem, p + 1)) {
+    std::string_view rest = line.substr(p);
+    if (rest.substr(0, kHeading.size()) == kHeading || rest.substr(0, kSpanishHeading.size()) == kSpanishHeading) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // 1-based place of the first "ERROR " that is not the column title of a Spanish heading.

@@ -138,8 +138,9 @@ void StartScan(FakeScan* scan, const std::string& log, size_t block_size) {
 // The scan loop of the main routine, run line by line on every line, none left out, so each
 // line's output can be checked: at most two verdicts per line (a banner closes the run before it,
 // and the line itself may be an error or a summary); a summary or run without one names the
-// comment right after its class word.
-std::string ScanLineByLine(const std::string& log, const std::string& comment) {
+// comment right after its class word. Without finish, the log's end is left out, as when a read
+// fails there.
+std::string ScanLineByLine(const std::string& log, const std::string& comment, bool finish = true) {
   FakeScan scan;
   StartScan(&scan, log, kDefaultBlockSize);
   FakeSystem& sys = scan.sys;
@@ -162,7 +163,7 @@ std::string ScanLineByLine(const std::string& log, const std::string& comment) {
     check_added(before, 2);
   }
   size_t before = sys.out.size();
-  FinishScan(&state, comment, &scan.out);
+  if (finish) FinishScan(&state, comment, &scan.out);
   check_added(before, 1);
   Close(&scan.reader);
   return sys.out;
@@ -214,8 +215,8 @@ void CheckReadFailure(const std::string& log, const std::string& comment, const 
   std::string want = full;
   if (fails) {
     size_t last_lf = delivered == 0 ? std::string::npos : log.rfind('\n', delivered - 1);
-    FakeSystem clean;
-    want = Run(last_lf == std::string::npos ? "" : log.substr(0, last_lf + 1), comment, &clean);
+    // The lines before the failure are scanned; a run they leave open gets no line.
+    want = ScanLineByLine(last_lf == std::string::npos ? "" : log.substr(0, last_lf + 1), comment, false);
   }
   FakeScan scan;
   scan.sys.fail_read_at = static_cast<int64_t>(fail_at);
