@@ -34,7 +34,8 @@ int Run(const std::vector<std::string>& args, Output* out) {
     return kExitLogAbsent;
   }
   LogLineReader reader;
-  reader.wanted = &kScanBytes;  // a line without any of them passes no test
+  // No filter: labels made only of bytes above 0x7F hold none of kScanBytes.
+  reader.wanted = nullptr;
   Open(&reader, out->platform, &out->failed, log_path);
   ScanState state;
   state.InSummary = false;

@@ -34,9 +34,8 @@ void ReadDestination(ScanState* state, const LabelHit& dest) {
 
 }  // namespace
 
-// Every label holds an anchor byte or, when it has none, a byte above 0x7F.
-static_assert(kAnchorBytes.size() <= kMaxWantedBytes, "the reader compares at most three bytes");
-const WantedBytes kScanBytes = {kAnchorBytes, true};
+static_assert(kAnchorBytes.size() <= kMaxSetBytes, "the reader looks for at most four bytes");
+const ByteSet kScanBytes(kAnchorBytes);
 
 void ScanLine(ScanState* state, std::string_view comment, Output* out) {
   LineLook look = LookAtLine(state->CurrentLine);

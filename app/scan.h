@@ -10,6 +10,6 @@
 
 // The bytes without which a line passes none of the four tests: every label holds one of them,
 // so the reader may leave out the lines that hold none.
-extern const WantedBytes kScanBytes;
+extern const ByteSet kScanBytes;
 
 void ScanLine(ScanState* state, std::string_view comment, Output* out);

@@ -18,8 +18,9 @@ TEST(ScanBytes, EveryLabelHoldsOne) {
       SCOPED_TRACE(std::string(label));
       bool holds = false;
       for (char c : label) {
-        holds = holds || kScanBytes.bytes.find(c) != std::string_view::npos ||
-                (kScanBytes.high && static_cast<unsigned char>(c) > 0x7F);
+        // A byte above 0x7F: Run sets no filter while such labels lack the bytes of the set.
+        holds = holds || std::string_view(kScanBytes.bytes, kScanBytes.size).find(c) != std::string_view::npos ||
+                static_cast<unsigned char>(c) > 0x7F;
       }
       EXPECT_TRUE(holds);
     }
