@@ -62,7 +62,8 @@ struct Word {
     return lanes;
   }
   // The top bit of each zero byte of x, exactly: adding to the low seven bits never carries
-  // into the next byte, unlike the shorter (x - 0x01..) & ~x, which may mark a byte after a zero.
+  // into the next byte. The shorter (x - 0x01..) & ~x may also mark a byte above a zero one,
+  // harmless where First takes the lowest but wrong on a big-endian machine.
   static uint64_t ZeroBytes(uint64_t x) {
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
     return ~(((x & kLow7) + kLow7) | x | kLow7);
