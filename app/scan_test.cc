@@ -19,8 +19,8 @@ TEST(ScanBytes, EveryLabelHoldsOne) {
       bool holds = false;
       for (char c : label) {
         // A byte above 0x7F: Run sets no filter while such labels lack the bytes of the set.
-        holds = holds || std::string_view(kScanBytes.bytes, kScanBytes.size).find(c) != std::string_view::npos ||
-                static_cast<unsigned char>(c) > 0x7F;
+        std::string_view set(kScanBytes.bytes, kScanBytes.size);
+        holds = holds || set.find(c) != std::string_view::npos || static_cast<unsigned char>(c) > 0x7F;
       }
       EXPECT_TRUE(holds);
     }

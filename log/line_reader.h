@@ -15,6 +15,7 @@
 
 constexpr size_t kDefaultBlockSize = 256 * 1024;
 
+// buf comes from malloc, so that realloc may grow a long line's buffer by remapping its pages.
 struct FreeBytes {
   void operator()(char* p) const { std::free(p); }
 };

@@ -107,7 +107,9 @@ struct Sse2 {
   }
   static Mask Or(Mask a, Mask b) { return _mm_or_si128(a, b); }
   static bool Any(Mask m) { return _mm_movemask_epi8(m) != 0; }
-  static size_t First(Mask m) { return static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(m)))); }
+  static size_t First(Mask m) {
+    return static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(m))));
+  }
 };
 #endif
 

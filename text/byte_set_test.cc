@@ -25,11 +25,11 @@ TEST(ByteSet, EveryX86BuildHoldsBothBodies) {
 
 TEST(ByteSet, EveryBodyFindsWhatAPlainLoopFinds) {
   const std::string_view sets[] = {
-      ":=/E",                           // what the scan asks for
-      "E",                              // one byte, repeated into every place
-      std::string_view("\0\xff", 2),    // the ends of the byte range
-      "\x7f\x80\x01",                   // around the top bit, which the word body's mask uses
-      "",                               // finds nothing
+      ":=/E",                         // what the scan asks for
+      "E",                            // one byte, repeated into every place
+      std::string_view("\0\xff", 2),  // the ends of the byte range
+      "\x7f\x80\x01",                 // around the top bit, which the word body's mask uses
+      "",                             // finds nothing
   };
   // Bytes near the set's (one bit away), so a sloppy compare or a carry across bytes shows.
   const char noise[] = {'\0', '\x01', '\x7e', '\x7f', '\x80', '\x81', '\xfe', '\xff',
@@ -75,12 +75,12 @@ TEST(ByteSet, FindLastLf) {
     std::string text;
     ptrdiff_t want;  // -1: none
   } rows[] = {
-      {"", -1},
-      {"abc", -1},
-      {"\n", 0},
+      {"", -1},        // nothing to look at
+      {"abc", -1},     // no LF
+      {"\n", 0},       // only an LF
       {"a\nb\nc", 3},  // the last of two
-      {"ab\n", 2},
-      {"\nabc", 0},
+      {"ab\n", 2},     // at the end
+      {"\nabc", 0},    // at the start
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::PrintToString(r.text));
