@@ -49,6 +49,7 @@ int Run(const std::vector<std::string>& args, Output* out) {
   std::string_view line;
   while (NextLine(&reader, &line)) {
     state.CurrentLine = line;
+    state.LinesLeftOut = reader.left_out;
     ScanLine(&state, comment, out);
   }
   FinishScan(&state, comment, out);  // after a failed read or write, this writes nothing

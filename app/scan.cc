@@ -150,7 +150,7 @@ void WriteNoSummary(ScanState* state, std::string_view comment, Output* out) {
 
 // Every label holds ':', '=' or 'E'; banners, fields, error lines and rows of counts hold ':'
 // or '='; "/NJS" holds '/'.
-const WantedBytes kScanBytes = {":=/E", false};
+const ByteSet kScanBytes(":=/E");
 
 void ScanLine(ScanState* state, std::string_view comment, Output* out) {
   std::string_view line = state->CurrentLine;

@@ -7,11 +7,12 @@
 #include "app/scan_state.h"
 #include "log/line_reader.h"
 #include "report/output.h"
+#include "text/byte_set.h"
 
 // The bytes without which a line passes none of the tests: every label, banner, header field,
 // error line and row of counts holds one of them, so the reader may leave out the lines that
 // hold none (and says when it did, for the rules about neighbouring lines).
-extern const WantedBytes kScanBytes;
+extern const ByteSet kScanBytes;
 
 void ScanLine(ScanState* state, std::string_view comment, Output* out);
 

@@ -79,7 +79,9 @@ std::string DecodedText(std::string_view bytes) {
 
 bool IsUtf16(std::string_view log) { return log.size() >= 2 && log[0] == '\xff' && log[1] == '\xfe'; }
 
-Lines ReaderLines(const std::string& log, size_t block_size, size_t max_read) {
+// The lines handed out; with wanted set, each line's left_out goes to left_outs.
+Lines ReaderLines(const std::string& log, size_t block_size, size_t max_read, const ByteSet* wanted = nullptr,
+                  std::vector<bool>* left_outs = nullptr) {
   FakeSystem sys;
   sys.files["log"] = log;
   sys.max_read = max_read;
@@ -87,13 +89,39 @@ Lines ReaderLines(const std::string& log, size_t block_size, size_t max_read) {
   bool failed = false;
   LogLineReader reader;
   reader.block_size = block_size;
+  reader.wanted = wanted;
   Open(&reader, &platform, &failed, "log");
   Lines lines;
   std::string_view line;
-  while (NextLine(&reader, &line)) lines.emplace_back(line);
+  while (NextLine(&reader, &line)) {
+    lines.emplace_back(line);
+    if (left_outs) left_outs->push_back(reader.left_out);
+  }
   Close(&reader);
   Check(!failed, "reading an in-memory log never fails");
   return lines;
+}
+
+// Leaving lines out hands out exactly the lines that hold a byte of the scan's set, and left_out
+// says whether a line was skipped just before each.
+void CheckFilter(const std::string& log, const Lines& all, size_t block_size, size_t max_read) {
+  std::string_view set(kScanBytes.bytes, kScanBytes.size);
+  Lines want;
+  std::vector<bool> want_left_out;
+  bool skipped = false;
+  for (const std::string& line : all) {
+    if (line.find_first_of(set) == std::string::npos) {
+      skipped = true;
+      continue;
+    }
+    want.push_back(line);
+    want_left_out.push_back(skipped);
+    skipped = false;
+  }
+  std::vector<bool> left_out;
+  Check(ReaderLines(log, block_size, max_read, &kScanBytes, &left_out) == want,
+        "the filter hands out exactly the lines with a wanted byte");
+  Check(left_out == want_left_out, "left_out says where lines were left out");
 }
 
 size_t CountLf(std::string_view s) {
@@ -263,6 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Lines want = ReferenceLines(IsUtf16(log) ? DecodedText(log) : log);
   Check(ReaderLines(log, kDefaultBlockSize, SIZE_MAX) == want, "the reader follows the line rules");
   Check(ReaderLines(log, block_size, max_read) == want, "the lines do not depend on the block split");
+  CheckFilter(log, want, block_size, max_read);
 
   FakeSystem sys;
   std::string full = Run(log, comment, &sys);

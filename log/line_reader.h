@@ -1,5 +1,5 @@
-// Cuts the log into lines as it streams it in fixed-size blocks: LF ends a line, every CR is
-// dropped, Ctrl-Z ends the text. Memory grows with the longest line, never with the file.
+// Cuts the log into lines as it streams it through one rolling buffer: LF ends a line, every CR
+// is dropped, Ctrl-Z ends the text. Memory grows with the longest line, never with the file.
 #pragma once
 
 #include <cstddef>
@@ -8,60 +8,44 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "log/utf16_decoder.h"
 #include "platform/platform.h"
+#include "text/byte_set.h"
 
 constexpr size_t kDefaultBlockSize = 256 * 1024;
 
-// What makes a line worth handing out when the caller has no use for the others: any of up to
-// three bytes (each costs the block's pass a compare), or with high set any byte above 0x7F.
-// The reader stays ignorant of why.
-struct WantedBytes {
-  std::string_view bytes;  // never CR or LF, which no line holds
-  bool high = false;
-};
-constexpr size_t kMaxWantedBytes = 3;
-
+// buf comes from malloc, so that realloc may grow a long line's buffer by remapping its pages.
 struct FreeBytes {
   void operator()(char* p) const { std::free(p); }
 };
 
-// One line of a block: the offset of its first byte and of its LF, marked (kBareCr, in the
-// reader) when the line holds a CR other than one just before the LF.
-struct LineSpan {
-  uint32_t start;
-  uint32_t end;
-};
-
 struct LogLineReader {
   const Platform* platform = nullptr;
-  bool* failed = nullptr;  // the run's shared failure state
-  size_t block_size = kDefaultBlockSize;
-  const WantedBytes* wanted = nullptr;  // when set, a line holding none of them is left out
+  bool* failed = nullptr;                 // the run's shared failure state
+  size_t block_size = kDefaultBlockSize;  // the bytes asked of each read
+  // When set, a line holding none of these bytes is left out; the reader stays ignorant of why.
+  const ByteSet* wanted = nullptr;
+  // Set by each NextLine that returns true: some line was left out between the line handed out
+  // before (or the start of the text) and this one. Always false without wanted.
+  bool left_out = false;
+
   int64_t handle = -1;
-  std::vector<char> block;  // the bytes of one read
-  char head[2];             // the first bytes, read apart to look for the UTF-16LE mark
-  size_t head_size = 0;     // head bytes not yet handed to the line cutter
-  bool utf16 = false;       // the log began FF FE: blocks are decoded into text
+  bool source_done = true;  // no more is read: the file ended or failed, or a Ctrl-Z came
+  bool utf16 = false;       // the log began FF FE: each read is decoded before it joins buf
   Utf16Decoder decoder;
-  std::string text;            // a decoded block
-  const char* data = nullptr;  // the 8-bit bytes lines are cut from: head, block or text
-  size_t pos = 0;              // data[0, pos) is done with; the block is used up at end
+  std::string text;  // one read, decoded, on its way into buf
+
+  // buf[0, end) is text read and not yet done with, CRs included, up to any Ctrl-Z; room
+  // bytes are allocated. buf[0, line_start) is done with: handed out (the last line handed out
+  // stays valid there until the next call) or left out.
+  std::unique_ptr<char, FreeBytes> buf;
+  size_t room = 0;
   size_t end = 0;
-  // The lines of data, found for the whole block at once; next_line is the next unused. With
-  // wanted set only the lines holding a wanted byte are listed, and the block's first line
-  // (it may have begun in an earlier block, so AssembleLine looks at it again).
-  std::unique_ptr<LineSpan[]> lines;
-  size_t lines_room = 0;
-  size_t line_count = 0;
-  size_t next_line = 0;
-  size_t tail = 0;          // where the line after the block's last LF begins; 0 when it has no LF
-  bool source_done = true;  // the file has no more bytes for us (end, Ctrl-Z or failure)
-  std::unique_ptr<char, FreeBytes> assembled;  // a line that crosses a block end or holds CRs
-  size_t assembled_size = 0;
-  size_t assembled_room = 0;
+  size_t line_start = 0;      // the first byte of the line in progress
+  size_t searched = 0;        // buf[line_start, searched) holds no LF, nor a wanted byte unless line_wanted
+  bool line_wanted = false;   // the line in progress holds a wanted byte
+  bool skipped_line = false;  // a line was left out after the last line handed out
 };
 
 // Opens path read-only and shared. A failure is not reported: the reader is then at its end
@@ -69,9 +53,10 @@ struct LogLineReader {
 // decoded to the platform's 8-bit form before lines are cut; any other log is read as it is.
 void Open(LogLineReader* reader, const Platform* platform, bool* failed, const std::string& path);
 
-// The next line, valid until the next call; false at the end of input, after any failed
-// read, and once the shared failure state is set. With wanted set, lines without a wanted
-// byte are left out: found in the block's one pass, most of them cost nothing more.
+// The next line, valid until the next call; false at the end of input, after any failed read
+// (the line it cut short is dropped), and once the shared failure state is set. With wanted
+// set, the search jumps from one wanted byte to the next: the lines in between are never
+// looked at one by one.
 bool NextLine(LogLineReader* reader, std::string_view* line);
 
 void Close(LogLineReader* reader);

@@ -1,5 +1,5 @@
-// Tests for the log line reader: line ends, CR removal and Ctrl-Z at every block size,
-// UTF-16LE logs, long lines, and failures to open or read.
+// Tests for the log line reader: line ends, CR removal and Ctrl-Z at every block size, lines
+// left out by the filter, UTF-16LE logs, long lines, and failures to open or read.
 #include "log/line_reader.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// The lines handed out; with left_outs given, also what left_out said after each.
 Lines ReadAll(const std::string& content, size_t block_size, FakeSystem* sys, bool* failed,
-              const WantedBytes* wanted = nullptr) {
+              const ByteSet* wanted = nullptr, std::vector<bool>* left_outs = nullptr) {
   sys->files["log"] = content;
   Platform p = FakePlatform(sys);
   LogLineReader reader;
@@ -24,15 +25,19 @@ Lines ReadAll(const std::string& content, size_t block_size, FakeSystem* sys, bo
   Open(&reader, &p, failed, "log");
   Lines lines;
   std::string_view line;
-  while (NextLine(&reader, &line)) lines.emplace_back(line);
+  while (NextLine(&reader, &line)) {
+    lines.emplace_back(line);
+    if (left_outs) left_outs->push_back(reader.left_out);
+  }
   Close(&reader);
   return lines;
 }
 
-Lines ReadAll(const std::string& content, size_t block_size, const WantedBytes* wanted = nullptr) {
+Lines ReadAll(const std::string& content, size_t block_size, const ByteSet* wanted = nullptr,
+              std::vector<bool>* left_outs = nullptr) {
   FakeSystem sys;
   bool failed = false;
-  return ReadAll(content, block_size, &sys, &failed, wanted);
+  return ReadAll(content, block_size, &sys, &failed, wanted, left_outs);
 }
 
 TEST(LogLineReader, LineEndsAtEveryBlockSize) {
@@ -90,8 +95,8 @@ Lines PlainLines(const std::string& content) {
 }
 
 TEST(LogLineReader, LineEndsAnywhereInAChunkOrBlock) {
-  // Line ends, lone CRs and CR LF pairs at every offset of the 64-byte chunks the reader
-  // searches at once, and across block ends of many sizes.
+  // Line ends, lone CRs and CR LF pairs at every offset of the 16-byte vectors and 64-byte
+  // turns of the byte search, and across block ends of many sizes.
   std::string crlf, lf, bare, mixed;
   for (size_t len = 0; len < 140; ++len) {
     crlf += std::string(len, 'x') + "\r\n";
@@ -115,25 +120,47 @@ TEST(LogLineReader, LineEndsAnywhereInAChunkOrBlock) {
   }
 }
 
-bool HoldsWanted(const std::string& line, const WantedBytes& wanted) {
-  for (char c : line) {
-    if (wanted.bytes.find(c) != std::string_view::npos) return true;
-    if (wanted.high && static_cast<unsigned char>(c) > 0x7F) return true;
+bool HoldsWanted(const std::string& line, const ByteSet& wanted) {
+  return line.find_first_of(std::string_view(wanted.bytes, wanted.size)) != std::string::npos;
+}
+
+TEST(LogLineReader, LeftOutSaysWhetherALineWasSkipped) {
+  const ByteSet colon(":");
+  struct Row {
+    std::string content;
+    Lines want;
+    std::vector<bool> left_out;
+  } rows[] = {
+      {"a:\nb:\n", {"a:", "b:"}, {false, false}},  // adjacent lines
+      {"x\na:\nb\n\nc:\nd", {"a:", "c:"}, {true, true}},
+      {"\na:", {"a:"}, {true}},                        // an empty line, then a last line without LF
+      {"a\r:\r\n\r\nb:\r", {"a:", "b:"}, {false, true}},  // a line of only a CR is a line
+      {"a:\nb\nc", {"a:"}, {false}},                  // lines left out after the last: nothing to say
+      {"a\nb\n", {}, {}},
+      {"a:\n\x1a" "b\nc:\n", {"a:"}, {false}},        // nothing after a Ctrl-Z counts
+  };
+  for (size_t block : {1, 2, 3, 4096}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE("block " + std::to_string(block) + ": " + testing::PrintToString(r.content));
+      std::vector<bool> left_out;
+      EXPECT_EQ(ReadAll(r.content, block, &colon, &left_out), r.want);
+      EXPECT_EQ(left_out, r.left_out);
+    }
   }
-  return false;
 }
 
 TEST(LogLineReader, LeavesOutExactlyTheLinesWithoutAWantedByte) {
   // Random logs of short and long lines made of line ends, CRs, Ctrl-Z, high bytes, wanted
   // and other bytes, some with a UTF-16LE mark; each read with and without leaving lines out.
-  const WantedBytes sets[] = {
-      {":=E", true},  // what the scan asks for
-      {":", false},
-      {"", true},
-      {std::string_view("\0", 1), false},  // NUL, which pads the reader's last chunk
-      {"", false},                         // every line is left out
+  // What left_out says is checked against the lines left out between two handed out.
+  const ByteSet sets[] = {
+      ByteSet(":=/E"),  // what the scan asks for
+      ByteSet(":"),
+      ByteSet("\x80\xff"),
+      ByteSet(std::string_view("\0", 1)),
+      ByteSet(""),  // every line is left out
   };
-  const char bytes[] = {'\n', '\r', '\x1a', '\x80', '\xff', ':', '=', 'E', 'e', 'x', ' ', '\0'};
+  const char bytes[] = {'\n', '\r', '\x1a', '\x80', '\xff', ':', '=', '/', 'E', 'e', 'x', ' ', '\0'};
   uint32_t seed = 2024;
   auto next = [&seed] {
     seed = seed * 1103515245 + 12345;
@@ -151,15 +178,27 @@ TEST(LogLineReader, LeavesOutExactlyTheLinesWithoutAWantedByte) {
       content += c;
     }
     for (size_t block : {1, 2, 3, 4, 5, 64, 65, 4096}) {
-      Lines all = ReadAll(content, block);
-      for (const WantedBytes& wanted : sets) {
+      std::vector<bool> never;
+      Lines all = ReadAll(content, block, nullptr, &never);
+      ASSERT_EQ(never, std::vector<bool>(all.size(), false)) << "left_out without a filter";
+      for (const ByteSet& wanted : sets) {
         SCOPED_TRACE("round " + std::to_string(round) + ", block " + std::to_string(block) + ", wanted " +
-                     testing::PrintToString(std::string(wanted.bytes)) + (wanted.high ? " and high" : ""));
+                     testing::PrintToString(std::string(wanted.bytes, wanted.size)));
         Lines want;
+        std::vector<bool> want_left_out;
+        bool skipped = false;
         for (const std::string& line : all) {
-          if (HoldsWanted(line, wanted)) want.push_back(line);
+          if (!HoldsWanted(line, wanted)) {
+            skipped = true;
+            continue;
+          }
+          want.push_back(line);
+          want_left_out.push_back(skipped);
+          skipped = false;
         }
-        ASSERT_EQ(ReadAll(content, block, &wanted), want) << testing::PrintToString(content);
+        std::vector<bool> left_out;
+        ASSERT_EQ(ReadAll(content, block, &wanted, &left_out), want) << testing::PrintToString(content);
+        ASSERT_EQ(left_out, want_left_out) << testing::PrintToString(content);
       }
     }
   }
@@ -239,11 +278,13 @@ TEST(LogLineReader, Utf16MemoryDoesNotGrowWithTheFile) {
   std::string_view line;
   size_t count = 0;
   size_t most_text = 0;
+  size_t most_room = 0;
   std::string last;
   while (NextLine(&reader, &line)) {
     ++count;
     most_text = std::max(most_text, reader.text.capacity());
     if (count <= 20000) {
+      most_room = std::max(most_room, reader.room);
       EXPECT_EQ(line, "\tNew File  \t\t 12288\tbudget\xc3\xa9.xlsx");
     }
     last = line;
@@ -251,6 +292,7 @@ TEST(LogLineReader, Utf16MemoryDoesNotGrowWithTheFile) {
   EXPECT_EQ(count, 20001u);
   EXPECT_EQ(last.size(), 3 * long_line.size());
   EXPECT_LE(most_text, 2 * 4096u);  // one decoded block, whatever the file's size
+  EXPECT_LE(most_room, 8 * 4096u);  // until the long line: a few blocks
   Close(&reader);
 }
 

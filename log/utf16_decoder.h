@@ -18,6 +18,3 @@ struct Utf16Decoder {
 // flushed: an unpaired surrogate and an odd last byte each become "?", as does any unpaired
 // surrogate met on the way, so the platform only ever sees well-formed text.
 void DecodeUtf16(Utf16Decoder* decoder, const char* bytes, size_t size, bool last, std::string* out);
-
-// Appends the UTF-8 form of well-formed UTF-16 units (no unpaired surrogate) to out.
-void AppendUtf8(const char16_t* units, size_t count, std::string* out);

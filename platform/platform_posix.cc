@@ -11,8 +11,8 @@
 
 #include <cerrno>
 
-#include "log/utf16_decoder.h"
 #include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace {
 

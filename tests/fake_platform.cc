@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "log/utf16_decoder.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -13,6 +13,7 @@ add_executable(logsift_tests
   report/output_test.cc
   report/stamp_test.cc
   report/summary_line_test.cc
+  text/byte_set_test.cc
   text/text_test.cc
   tests/fake_platform.cc
   tests/fake_run.cc
