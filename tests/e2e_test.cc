@@ -182,16 +182,20 @@ TEST(EndToEnd, ShippedExample) {
 }
 
 TEST(EndToEnd, UsageText) {
-  ProcessResult r = RunLogSiftProcess({});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out,
-            "LogSift v1.3  by the LogSift developers\r\n\r\n"
-            " LogSift needs to know what robocopy logfile to scan\r\n"
-            " Usage: LogSift [>OutputFile] Robologfile [Extra Comment]\r\n"
-            "  - logfile is the robocopy logfile to check\r\n"
-            "  - Outputfile determines where the info goes (append)\r\n"
-            "  - Extra Comment can be added to the Outputfile\r\n"
-            "    If not specified the destination server or drive letter will be used\r\n");
+  // Without arguments, and for what users type to ask for help.
+  for (const Messages& args : {Messages{}, Messages{"/?"}, Messages{"-?"}, Messages{"-h", "x"}, Messages{"--help"}}) {
+    SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
+    ProcessResult r = RunLogSiftProcess(args);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out,
+              "LogSift v1.3  by the LogSift developers\r\n\r\n"
+              " LogSift needs to know what robocopy logfile to scan\r\n"
+              " Usage: LogSift [>OutputFile] Robologfile [Extra Comment]\r\n"
+              "  - logfile is the robocopy logfile to check\r\n"
+              "  - Outputfile determines where the info goes (append)\r\n"
+              "  - Extra Comment can be added to the Outputfile\r\n"
+              "    If not specified the destination server or drive letter will be used\r\n");
+  }
 }
 
 TEST(EndToEnd, AbsentLogAndDirectory) {
