@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "app/scan_state.h"
-#include "log/line_reader.h"
 #include "report/output.h"
 #include "text/byte_set.h"
 

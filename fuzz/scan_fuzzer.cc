@@ -17,6 +17,7 @@
 #include "log/line_reader.h"
 #include "report/output.h"
 #include "tests/fake_platform.h"
+#include "tests/filter_model.h"
 
 namespace {
 
@@ -105,19 +106,9 @@ Lines ReaderLines(const std::string& log, size_t block_size, size_t max_read, co
 // Leaving lines out hands out exactly the lines that hold a byte of the scan's set, and left_out
 // says whether a line was skipped just before each.
 void CheckFilter(const std::string& log, const Lines& all, size_t block_size, size_t max_read) {
-  std::string_view set(kScanBytes.bytes, kScanBytes.size);
   Lines want;
   std::vector<bool> want_left_out;
-  bool skipped = false;
-  for (const std::string& line : all) {
-    if (line.find_first_of(set) == std::string::npos) {
-      skipped = true;
-      continue;
-    }
-    want.push_back(line);
-    want_left_out.push_back(skipped);
-    skipped = false;
-  }
+  FilterLines(all, std::string_view(kScanBytes.bytes, kScanBytes.size), &want, &want_left_out);
   std::vector<bool> left_out;
   Check(ReaderLines(log, block_size, max_read, &kScanBytes, &left_out) == want,
         "the filter hands out exactly the lines with a wanted byte");

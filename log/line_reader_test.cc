@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/fake_platform.h"
+#include "tests/filter_model.h"
 #include "tests/text_forms.h"
 
 namespace {
@@ -120,10 +121,6 @@ TEST(LogLineReader, LineEndsAnywhereInAChunkOrBlock) {
   }
 }
 
-bool HoldsWanted(const std::string& line, const ByteSet& wanted) {
-  return line.find_first_of(std::string_view(wanted.bytes, wanted.size)) != std::string::npos;
-}
-
 TEST(LogLineReader, LeftOutSaysWhetherALineWasSkipped) {
   const ByteSet colon(":");
   struct Row {
@@ -186,16 +183,7 @@ TEST(LogLineReader, LeavesOutExactlyTheLinesWithoutAWantedByte) {
                      testing::PrintToString(std::string(wanted.bytes, wanted.size)));
         Lines want;
         std::vector<bool> want_left_out;
-        bool skipped = false;
-        for (const std::string& line : all) {
-          if (!HoldsWanted(line, wanted)) {
-            skipped = true;
-            continue;
-          }
-          want.push_back(line);
-          want_left_out.push_back(skipped);
-          skipped = false;
-        }
+        FilterLines(all, std::string_view(wanted.bytes, wanted.size), &want, &want_left_out);
         std::vector<bool> left_out;
         ASSERT_EQ(ReadAll(content, block, &wanted, &left_out), want) << testing::PrintToString(content);
         ASSERT_EQ(left_out, want_left_out) << testing::PrintToString(content);
