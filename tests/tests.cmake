@@ -5,6 +5,7 @@ include(GoogleTest)  # gtest_discover_tests; GoogleTest itself comes from cmake/
 add_executable(logsift_tests
   app/command_line_test.cc
   app/run_test.cc
+  app/scan_marks_test.cc
   app/scan_test.cc
   log/error_condenser_test.cc
   log/layout_test.cc

@@ -1,0 +1,31 @@
+// The mark search's vector pass with AVX2, 32 bytes at a time; this file alone is built with
+// -mavx2 and runs only where the processor says it has AVX2.
+#include <immintrin.h>
+
+#include "app/scan_marks_kernel.h"
+
+namespace {
+
+struct Avx2 {
+  static constexpr size_t kWidth = 32;
+  using Vec = __m256i;
+  static Vec Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static Vec Eq(Vec v, char c) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c)); }
+  static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+  static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
+  // Signed compares: a byte of 0x80 or more is negative, so below '0'.
+  static Vec Digit(Vec v) {
+    return _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8('0' - 1)),
+                            _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), v));
+  }
+  static bool Any(Vec m) { return !_mm256_testz_si256(m, m); }
+  static size_t First(Vec m) {
+    return static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(m))));
+  }
+};
+
+}  // namespace
+
+const char* FindScanMarkCandidateAvx2(const char* lo, const char* p, const char* end) {
+  return FindCandidate<Avx2>(lo, p, end);
+}

@@ -1,0 +1,69 @@
+// The vector pass of the mark search, written once over a vector type V and built once per
+// instruction set (SSE2 here and in scan_marks.cc, AVX2 in scan_marks_avx2.cc with -mavx2).
+#pragma once
+
+#include <cstddef>
+
+// Internal linkage on purpose: each file that includes this builds its own copy for its own
+// instruction set, so no AVX2 copy can stand in for the SSE2 one at link time.
+namespace {
+
+inline bool IsMarkAnchor(char c) { return c == ':' || c == '=' || c == '/' || c == '(' || c == 'E'; }
+
+// A superset of the marks, decided from the raw bytes around each position: a CR beside an
+// anchor makes it a candidate, as the CR will not be there when the line is handed out. V
+// supplies Load, Eq (0xFF where equal), Or, And, Digit, Any and First.
+template <typename V>
+typename V::Vec CandidatesAt(const char* p) {
+  using Vec = typename V::Vec;
+  Vec v = V::Load(p), prev = V::Load(p - 1), n1 = V::Load(p + 1), n3 = V::Load(p + 3);
+  Vec colon = V::Eq(v, ':');
+  Vec sym = V::Or(colon, V::Or(V::Eq(v, '='), V::Eq(v, '/')));
+  Vec cr1 = V::Eq(n1, '\r');
+  Vec near = V::Or(V::Or(V::Eq(prev, ' '), V::Eq(prev, '\r')), V::Or(V::Eq(n1, ' '), cr1));
+  // Three digits after a colon: a CR among them is either n1 (near, above) or makes n3 a digit
+  // or a CR.
+  Vec digits = V::Or(V::And(V::Digit(n1), V::Digit(n3)), V::Eq(n3, '\r'));
+  Vec a = V::Or(V::And(sym, near), V::And(colon, digits));
+  Vec c = V::And(V::Eq(v, '('), V::Or(V::Eq(n1, '0'), cr1));
+  Vec d = V::And(V::Eq(v, 'E'), V::Or(V::Or(V::Eq(n1, 'R'), V::Eq(n1, 'x')), cr1));
+  return V::Or(a, V::Or(c, d));
+}
+
+template <typename V>
+typename V::Vec AnchorsAt(const char* p) {
+  typename V::Vec v = V::Load(p);
+  return V::Or(V::Or(V::Or(V::Eq(v, ':'), V::Eq(v, '=')), V::Or(V::Eq(v, '/'), V::Eq(v, '('))), V::Eq(v, 'E'));
+}
+
+// The first candidate in [p, end), or end; bytes [lo, end) may be read. Most of a log holds no
+// anchor at all, so four vectors are tested for anchors with one branch, and only a turn that
+// holds one is looked at closely.
+template <typename V>
+const char* FindCandidate(const char* lo, const char* p, const char* end) {
+  constexpr size_t kWidth = V::kWidth;
+  if (p == lo && p < end) {  // no byte before it to load
+    if (IsMarkAnchor(*p)) return p;
+    ++p;
+  }
+  // A vector at p reads p - 1 to p + kWidth + 2.
+  for (; static_cast<size_t>(end - p) >= 4 * kWidth + 3; p += 4 * kWidth) {
+    typename V::Vec any = V::Or(V::Or(AnchorsAt<V>(p), AnchorsAt<V>(p + kWidth)),
+                                V::Or(AnchorsAt<V>(p + 2 * kWidth), AnchorsAt<V>(p + 3 * kWidth)));
+    if (!V::Any(any)) continue;
+    for (size_t k = 0; k < 4; ++k) {
+      typename V::Vec m = CandidatesAt<V>(p + k * kWidth);
+      if (V::Any(m)) return p + k * kWidth + V::First(m);
+    }
+  }
+  for (; static_cast<size_t>(end - p) >= kWidth + 3; p += kWidth) {
+    typename V::Vec m = CandidatesAt<V>(p);
+    if (V::Any(m)) return p + V::First(m);
+  }
+  for (; p < end; ++p) {
+    if (IsMarkAnchor(*p)) return p;
+  }
+  return end;
+}
+
+}  // namespace
