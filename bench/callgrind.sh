@@ -40,5 +40,5 @@ for log in "${logs[@]}"; do
       printf "%-22s %8.1f %14.0f %7.2f %5s %14.0f %7.2f\n",
         name, bytes / 1048576, ls, ls / bytes, out, wc, (wc > 0 ? ls / wc : 0) }'
 done
-echo "Instructions in user space (callgrind's Collected); they repeat exactly on one machine."
+echo "Instructions in user space (callgrind's Collected); LogSift's repeat exactly on one machine."
 exit 0
