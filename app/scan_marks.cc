@@ -33,6 +33,11 @@ int NextByte(const char** q, const char* end, bool final) {
 // still to come. line is where the line in progress begins, or earlier at an LF.
 int MarkAt(const char* line, const char* p, const char* end, bool final) {
   char c = *p;
+  if (c == ':' || c == '=' || c == '/') {
+    const char* b = p;
+    while (b > line && b[-1] == '\r') --b;
+    if (b > line && b[-1] == ' ') return 1;  // decided before any byte that follows
+  }
   const char* q = p + 1;
   int n1 = NextByte(&q, end, final);
   if (n1 == kUnknown) return -1;
@@ -40,9 +45,7 @@ int MarkAt(const char* line, const char* p, const char* end, bool final) {
     case ':':
     case '=':
     case '/': {
-      const char* b = p;
-      while (b > line && b[-1] == '\r') --b;
-      if ((b > line && b[-1] == ' ') || n1 == ' ') return 1;
+      if (n1 == ' ') return 1;
       if (c != ':' || !IsDigit(n1)) return 0;
       for (int i = 0; i < 2; ++i) {
         ++q;

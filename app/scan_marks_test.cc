@@ -124,24 +124,27 @@ TEST(ScanMarks, EveryBodyAgreesWithThePlainReading) {
 TEST(ScanMarks, UndecidedAtTheEndUntilMoreComes) {
   struct Row {
     std::string text;
-    ptrdiff_t resume;  // where the search must go on, without final
+    ptrdiff_t at;      // where a mark is found without final, or where the search goes on
+    bool found;        // found without final
     bool final_mark;   // whether the text, ended there, holds a mark
   } rows[] = {
-      {"abc", 3, false},
-      {"ab:", 2, false},       // a blank may follow
-      {"ab:\r\r", 2, false},   // CRs do not decide it
-      {"a:12", 1, false},      // a third digit may follow
-      {"a:1x", 4, false},      // decided: no mark
-      {"E", 0, false},
-      {"(\r", 0, false},
+      {"abc", 3, false, false},
+      {"ab:", 2, false, false},      // a blank may follow
+      {"ab :", 3, true, true},       // decided by the blank before it
+      {"ab:\r\r", 2, false, false},  // CRs do not decide it
+      {"a:12", 1, false, false},     // a third digit may follow
+      {"a:1x", 4, false, false},     // decided: no mark
+      {"E", 0, false, false},
+      {"(\r", 0, false, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::PrintToString(r.text));
     const char* b = r.text.data();
     const char* end = b + r.text.size();
     const char* resume = nullptr;
-    EXPECT_EQ(FindScanMark(b, b, end, false, &resume), nullptr);
-    EXPECT_EQ(resume - b, r.resume);
+    const char* hit = FindScanMark(b, b, end, false, &resume);
+    EXPECT_EQ(hit != nullptr, r.found);
+    EXPECT_EQ((hit ? hit : resume) - b, r.at);
     EXPECT_EQ(FindScanMark(b, b, end, true, &resume) != nullptr, r.final_mark);
   }
 }
