@@ -14,7 +14,7 @@ inline bool IsMarkAnchor(char c) { return c == ':' || c == '=' || c == '/' || c 
 // anchor makes it a candidate, as the CR will not be there when the line is handed out. V
 // supplies Load, Eq (0xFF where equal), Or, And, Digit, Any and First.
 template <typename V>
-typename V::Vec CandidatesAt(const char* p) {
+[[gnu::always_inline]] inline typename V::Vec CandidatesAt(const char* p) {
   using Vec = typename V::Vec;
   Vec v = V::Load(p), prev = V::Load(p - 1), n1 = V::Load(p + 1), n3 = V::Load(p + 3);
   Vec colon = V::Eq(v, ':');
@@ -31,7 +31,7 @@ typename V::Vec CandidatesAt(const char* p) {
 }
 
 template <typename V>
-typename V::Vec AnchorsAt(const char* p) {
+[[gnu::always_inline]] inline typename V::Vec AnchorsAt(const char* p) {
   typename V::Vec v = V::Load(p);
   return V::Or(V::Or(V::Or(V::Eq(v, ':'), V::Eq(v, '=')), V::Or(V::Eq(v, '/'), V::Eq(v, '('))), V::Eq(v, 'E'));
 }
@@ -48,10 +48,12 @@ const char* FindCandidate(const char* lo, const char* p, const char* end) {
   }
   // A vector at p reads p - 1 to p + kWidth + 2.
   for (; static_cast<size_t>(end - p) >= 4 * kWidth + 3; p += 4 * kWidth) {
-    typename V::Vec any = V::Or(V::Or(AnchorsAt<V>(p), AnchorsAt<V>(p + kWidth)),
-                                V::Or(AnchorsAt<V>(p + 2 * kWidth), AnchorsAt<V>(p + 3 * kWidth)));
-    if (!V::Any(any)) continue;
+    typename V::Vec anchors[4] = {AnchorsAt<V>(p), AnchorsAt<V>(p + kWidth), AnchorsAt<V>(p + 2 * kWidth),
+                                  AnchorsAt<V>(p + 3 * kWidth)};
+    if (!V::Any(V::Or(V::Or(anchors[0], anchors[1]), V::Or(anchors[2], anchors[3])))) continue;
+    // A /FP or /TS log has anchors on every line: only the vectors that hold one are looked at.
     for (size_t k = 0; k < 4; ++k) {
+      if (!V::Any(anchors[k])) continue;
       typename V::Vec m = CandidatesAt<V>(p + k * kWidth);
       if (V::Any(m)) return p + k * kWidth + V::First(m);
     }
