@@ -20,6 +20,12 @@ bool MatchesPattern(std::string_view line, size_t at, std::string_view pattern) 
   return true;
 }
 
+// An error code has at most ten digits (32 bits), and robocopy's word for "error" is short in
+// every language. The bounds keep the shape within a few dozen bytes of its "(0x", which is
+// what lets the reader shorten a long line before it without changing what is found in it.
+constexpr size_t kMostCodeDigits = 10;
+constexpr size_t kMostWordBytes = 64;
+
 // The error shape ending in the "(0x" at x, read backwards: blanks, digits and the word are
 // each a maximal run, so there is only one way to read it.
 bool ShapeEndsAt(std::string_view line, size_t x, size_t* word_end) {
@@ -30,12 +36,12 @@ bool ShapeEndsAt(std::string_view line, size_t x, size_t* word_end) {
   if (x + 11 >= line.size() || line[x + 11] != ')') return false;
   if (x < 1 || line[x - 1] != ' ') return false;
   size_t digits = x - 1;  // the run of digits ends just before this blank
-  while (digits > 0 && IsDigit(line[digits - 1])) --digits;
+  while (digits > 0 && x - 1 - digits < kMostCodeDigits && IsDigit(line[digits - 1])) --digits;
   if (digits == x - 1 || digits < 1 || line[digits - 1] != ' ') return false;
   size_t blank = digits - 1;  // the blank after the word
   size_t word = blank;
-  while (word > 0 && line[word - 1] != ' ') --word;
-  if (word == blank || word < 20) return false;
+  while (word > 0 && blank - word < kMostWordBytes && line[word - 1] != ' ') --word;
+  if (word == blank || word < 20 || line[word - 1] != ' ') return false;
   if (!MatchesPattern(line, word - 20, "9999/99/99 99:99:99 ")) return false;
   *word_end = blank;
   return true;

@@ -94,6 +94,10 @@ TEST(Layout, ErrorShape) {
       {when + "W 5x (0x00000005)", -1},  // a number that is not all digits
       {when + " 5 (0x00000005)", -1},    // no word
       {when + "W  5 (0x00000005)", -1},  // two blanks
+      {when + "W 1234567890 (0x00000005)", 21},                 // ten digits
+      {when + "W 12345678901 (0x00000005)", -1},                // eleven: no error code
+      {when + std::string(64, 'W') + " 5 (0x00000005)", 84},   // the longest word
+      {when + std::string(65, 'W') + " 5 (0x00000005)", -1},
       {"2026/01/13 17:59 W 5 (0x00000005)", -1},
       {"2026-01-13 17:59:24 W 5 (0x00000005)", -1},
       {"26/01/13 17:59:24 W 5 (0x00000005)", -1},
