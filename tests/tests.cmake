@@ -16,6 +16,7 @@ add_executable(logsift_tests
   report/summary_line_test.cc
   text/byte_set_test.cc
   text/text_test.cc
+  text/utf16_ascii_test.cc
   tests/fake_platform.cc
   tests/fake_run.cc
   tests/text_forms.cc)

@@ -1,0 +1,18 @@
+// Most of a UTF-16LE robocopy log is ASCII: its units are packed to bytes a vector at a time,
+// and only the few other characters take the way through the platform's conversion.
+#pragma once
+
+#include <cstddef>
+
+// Packs the leading units of in (count units, little-endian) that are ASCII and not Ctrl-Z
+// (U+001A, which ends the text) into out, one byte each, and returns how many there were.
+// out has room for count bytes.
+size_t PackAsciiUnits(const unsigned char* in, size_t count, char* out);
+
+// Every body this build holds, so a test can hold each to the plain one.
+struct PackAsciiBody {
+  const char* name;
+  size_t (*pack)(const unsigned char* in, size_t count, char* out);
+};
+extern const PackAsciiBody kPackAsciiBodies[];
+extern const size_t kPackAsciiBodyCount;
