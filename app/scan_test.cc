@@ -157,13 +157,15 @@ TEST(ScanByLayout, EveryRunGetsAVerdict) {
   });
 }
 
-TEST(ScanByLayout, ReadFailureEndsTheRunQuietly) {
+// A failed read ends the scan: no more verdicts, and the run it cut off gets no line of its own,
+// since the line that says the log is not readable stands for it.
+TEST(ScanByLayout, ReadFailureEndsTheScan) {
   FakeSystem sys;
   sys.files["job.log"] = kBanner + "ERROR 5 (0x5) a\r\n" + std::string(100, 'x') + "\r\n";
   sys.max_read = 16;  // the first lines arrive before the failing read
   sys.fail_read_at = 100;
-  EXPECT_EQ(RunLogSift({"job.log"}, FakePlatform(&sys)), kExitOk);
-  EXPECT_EQ(sys.out, "09/07/01 21:49 Err 5 a\r\n");
+  EXPECT_EQ(RunLogSift({"job.log"}, FakePlatform(&sys)), kExitNoLog);
+  EXPECT_EQ(sys.out, "09/07/01 21:49 Err 5 a\r\n09/07/01 21:49 LogSift Err Logfile job.log not readable\r\n");
 }
 
 }  // namespace
