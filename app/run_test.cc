@@ -82,7 +82,8 @@ TEST(RunLogSift, UnreadableLog) {
   } cases[] = {
       {"the open fails (locked, no rights)", true, -1, -1, kExitNoLog, unreadable},
       {"the first read fails", false, 0, -1, kExitNoLog, unreadable},
-      {"a read fails after some lines", false, in_second, -1, kExitNoLog, "09/07/01 21:49 Err 5 first\r\n" + unreadable},
+      {"a read fails after some lines", false, in_second, -1, kExitNoLog,
+       "09/07/01 21:49 Err 5 first\r\n" + unreadable},
       {"a read fails at the last byte", false, static_cast<int64_t>(log.size()) - 1, -1, kExitNoLog,
        "09/07/01 21:49 Err 5 first\r\n09/07/01 21:49 Err 6 second\r\n" + unreadable},
       {"and the line that says so cannot be written", false, in_second, 1, kExitUnfinished,
@@ -251,7 +252,8 @@ TEST(RunLogSift, FailedWriteEndsTheRunWithExitCode1) {
        "09/07/01 21:49 Err 1 a\r\n"},
       {"on the absent-log line", {"absent.log"}, "", 0, kExitUnfinished, ""},
       {"in the usage text", {}, "", 3, kExitUnfinished,
-       "LogSift v1.3  by the LogSift developers\r\n\r\n LogSift needs to know what robocopy logfile to scan\r\n"},
+       "LogSift v1.3  by the LogSift developers\r\n\r\n"
+       " LogSift needs to know what robocopy logfile to scan\r\n"},
       // Output that would fail, but nothing is lost.
       {"nothing to write", {"job.log"}, "a clean log with nothing to say\r\n", 0, kExitOk, ""},
   };

@@ -109,8 +109,8 @@ void FindRunMarks(std::string_view line, bool* no_job_summary, bool* list_only) 
     char c = line[p + 1] | 0x20;
     if (c == 'l' && EndsSwitch(line, p + 2)) {
       *list_only = true;
-    } else if (c == 'n' && p + 4 <= line.size() && (line[p + 2] | 0x20) == 'j' && (line[p + 3] | 0x20) == 's' &&
-               EndsSwitch(line, p + 4)) {
+    } else if (c == 'n' && p + 4 <= line.size() && (line[p + 2] | 0x20) == 'j' &&
+               (line[p + 3] | 0x20) == 's' && EndsSwitch(line, p + 4)) {
       *no_job_summary = true;
     }
   }
@@ -175,7 +175,8 @@ void ScanLine(ScanState* state, std::string_view comment, Output* out) {
   bool banner = IsBanner(line);
   // Robocopy's usage line, in every language, when it refused a job: a run of its own, with no
   // header, unless it stands inside a run that will write its summary.
-  bool usage = !banner && (!state->RunOpen || state->NoJobSummary) && line.find(kUsageLine) != std::string_view::npos;
+  bool usage =
+      !banner && (!state->RunOpen || state->NoJobSummary) && line.find(kUsageLine) != std::string_view::npos;
   if (banner || usage) {
     if (state->RunOpen && !state->NoJobSummary) WriteNoSummary(state, comment, out);
     state->RunOpen = true;

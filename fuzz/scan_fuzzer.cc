@@ -214,7 +214,8 @@ void CheckWriteFailure(const std::string& log, const std::string& comment, const
 // Whether a read fails at fail_at, and how many bytes were delivered before it. The reader reads
 // the two first bytes apart (to look for FF FE), then blocks; the fake delivers min(asked,
 // max_read, rest) bytes and fails the first read that would reach the offset.
-bool ReadFails(const std::string& log, size_t fail_at, size_t block_size, size_t max_read, size_t* delivered) {
+bool ReadFails(const std::string& log, size_t fail_at, size_t block_size, size_t max_read,
+               size_t* delivered) {
   *delivered = 0;
   for (;;) {
     size_t asked = *delivered < 2 ? 2 - *delivered : block_size;
@@ -266,7 +267,8 @@ void CheckReadFailure(const std::string& log, const std::string& comment, const 
   std::string got = Run(log, comment, &run, run_fails ? kExitNoLog : kExitOk);
   const std::string unreadable = std::string(kStamp) + "LogSift Err Logfile log not readable\r\n";
   if (run_fails) {
-    Check(got.size() >= unreadable.size() && got.compare(got.size() - unreadable.size(), unreadable.size(), unreadable) == 0,
+    Check(got.size() >= unreadable.size() &&
+              got.compare(got.size() - unreadable.size(), unreadable.size(), unreadable) == 0,
           "a failed read ends the output with the line that says so");
     got.resize(got.size() - unreadable.size());
   }

@@ -34,7 +34,8 @@ TEST(ComposeSummary, Table) {
       {"largest sum that fits", kMax, kMax - 1, 1, 0, 0, 0, "s", "*", "",
        "Wrn s *2147483646 files copied ok 1 file skipped (equal)"},
       // A list-only run copied nothing, whatever its counts say, unless they do not add up.
-      {"list only", 3, 3, 0, 0, 0, 0, "srv01", "*.*", "", "Wrn srv01 *.* list only (/L), nothing copied", true},
+      {"list only", 3, 3, 0, 0, 0, 0, "srv01", "*.*", "", "Wrn srv01 *.* list only (/L), nothing copied",
+       true},
       {"list only, all equal, with a comment", 2, 0, 2, 0, 0, 1, "srv01", "*.doc ", "job1",
        "Wrn job1 *.doc  list only (/L), nothing copied", true},
       {"list only but unbalanced", 4, 1, 2, 0, 1, 0, "srv01", "*.*", "",

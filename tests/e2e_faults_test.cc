@@ -59,7 +59,8 @@ TEST(Faults, FullDeviceOrClosedStdout) {
   };
   for (const StdoutTarget& target : {ToPath("/dev/full"), ToClosed()}) {
     for (const Row& row : rows) {
-      SCOPED_TRACE(std::string(row.why) + (target.kind == StdoutTarget::kClosed ? ", closed" : ", /dev/full"));
+      SCOPED_TRACE(std::string(row.why) +
+                   (target.kind == StdoutTarget::kClosed ? ", closed" : ", /dev/full"));
       ProcessResult r = RunLogSiftProcess(row.args, target);
       EXPECT_EQ(r.signal, 0);
       EXPECT_EQ(r.exit_code, row.exit_code);

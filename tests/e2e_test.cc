@@ -72,7 +72,8 @@ std::vector<Case> Cases() {
       {"excluded files header keeps the selection",
        Header("D:\\", "*.doc") + "  Exc Files : ~*.tmp\r\n\t\t*.bak\r\n" + FilesRow("        2         2"),
        {}, {"Inf D: *.doc2 files copied ok "}},
-      {"a list-only run copied nothing", Header("D:\\", "*.*") + "  Options : *.* /S /L\r\n" + FilesRow("        2         2"),
+      {"a list-only run copied nothing",
+       Header("D:\\", "*.*") + "  Options : *.* /S /L\r\n" + FilesRow("        2         2"),
        {}, {"Wrn D: *.* list only (/L), nothing copied"}},
       {"a job robocopy refused: its usage text",
        "ERROR: no tiene el derecho de usuario para administrar auditor\xa1" "as.\r\n\r\n"
