@@ -30,7 +30,7 @@ struct ScanState {
   // next banner or at the end of the log gets a line saying so, unless it was started with /NJS.
   bool RunOpen = false;
   bool NoJobSummary = false;  // the open run was started with /NJS: it never writes a summary
-  // A run started with /L lists and copies nothing; its mark lasts to the next banner.
+  // A run started with /L lists and copies nothing; its mark lasts to the next run.
   bool ListOnly = false;
   HeaderField Expected = HeaderField::kNone;
   RowKind LastRow = RowKind::kOther;
