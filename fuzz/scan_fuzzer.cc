@@ -211,6 +211,16 @@ void CheckWriteFailure(const std::string& log, const std::string& comment, const
   }
 }
 
+// The offset just past the Ctrl-Z that ends the text: a byte 1A, or in a UTF-16 log the unit
+// 001A; SIZE_MAX when there is none.
+size_t CtrlZEnd(const std::string& log) {
+  if (!IsUtf16(log)) return log.find('\x1a') == std::string::npos ? SIZE_MAX : log.find('\x1a') + 1;
+  for (size_t i = 2; i + 1 < log.size(); i += 2) {
+    if (log[i] == '\x1a' && log[i + 1] == '\0') return i + 2;
+  }
+  return SIZE_MAX;
+}
+
 // Whether a read fails at fail_at, and how many bytes were delivered before it. The reader reads
 // the two first bytes apart (to look for FF FE), then blocks; the fake delivers min(asked,
 // max_read, rest) bytes and fails the first read that would reach the offset.
@@ -224,7 +234,7 @@ bool ReadFails(const std::string& log, size_t fail_at, size_t block_size, size_t
     *delivered += n;
     if (n == 0) return false;
     // Nothing after a Ctrl-Z is read (the two first bytes are read whatever they hold).
-    if (*delivered >= 2 && log.find('\x1a') < *delivered) return false;
+    if (*delivered >= 2 && CtrlZEnd(log) <= *delivered) return false;
   }
 }
 
