@@ -1,6 +1,7 @@
 // Fuzzes the whole run on an in-memory system: arbitrary log bytes and comment in, verdict lines
 // out. Checks the shape of every line, that summaries name the comment, that the reader cuts the
-// same lines whatever the block and read sizes, and what a failed write or read leaves behind.
+// same lines whatever the block and read sizes, and what a failed write or read leaves behind
+// and the exit code it ends with.
 //
 // Input: one byte choosing the block and read sizes, the comment up to the first LF, the log
 // (UTF-16LE when it begins FF FE).
@@ -188,55 +189,72 @@ std::string ScanLineByLine(const std::string& log, const std::string& comment, b
   return sys.out;
 }
 
-std::string Run(const std::string& log, const std::string& comment, FakeSystem* sys) {
+std::string Run(const std::string& log, const std::string& comment, FakeSystem* sys, int code = kExitOk) {
   sys->files["log"] = log;
   std::vector<std::string> args = {"log"};
   if (!comment.empty()) args.push_back(comment);
-  Check(RunLogSift(args, FakePlatform(sys)) == kExitOk, "a scan ends with exit code 0");
+  Check(RunLogSift(args, FakePlatform(sys)) == code, "the run ends with the exit code of what happened");
   return sys->out;
 }
 
-// After the first failed write nothing more is written: the output is the first lines, whole.
+// After the first failed write nothing more is written: the output is the first lines, whole,
+// and a run that lost lines ends with exit code 1.
 void CheckWriteFailure(const std::string& log, const std::string& comment, const std::string& full) {
   size_t lines = CountLf(full);
   for (size_t k : {size_t{0}, lines / 2, lines > 0 ? lines - 1 : 0}) {
     FakeSystem sys;
     sys.writes_before_failure = static_cast<int>(k);
-    std::string got = Run(log, comment, &sys);
+    std::string got = Run(log, comment, &sys, k < lines ? kExitUnfinished : kExitOk);
     size_t cut = 0;
     for (size_t i = 0; i < k; ++i) cut = full.find('\n', cut) + 1;
     CheckEqual(got, full.substr(0, cut), "a failed write keeps the lines before it and ends the output");
   }
 }
 
+// The offset just past the Ctrl-Z that ends the text: a byte 1A, or in a UTF-16 log the unit
+// 001A; SIZE_MAX when there is none.
+size_t CtrlZEnd(const std::string& log) {
+  if (!IsUtf16(log)) return log.find('\x1a') == std::string::npos ? SIZE_MAX : log.find('\x1a') + 1;
+  for (size_t i = 2; i + 1 < log.size(); i += 2) {
+    if (log[i] == '\x1a' && log[i + 1] == '\0') return i + 2;
+  }
+  return SIZE_MAX;
+}
+
+// Whether a read fails at fail_at, and how many bytes were delivered before it. The reader reads
+// the two first bytes apart (to look for FF FE), then blocks; the fake delivers min(asked,
+// max_read, rest) bytes and fails the first read that would reach the offset.
+bool ReadFails(const std::string& log, size_t fail_at, size_t block_size, size_t max_read,
+               size_t* delivered) {
+  *delivered = 0;
+  for (;;) {
+    size_t asked = *delivered < 2 ? 2 - *delivered : block_size;
+    size_t n = std::min({asked, max_read, log.size() - *delivered});
+    if (*delivered + n >= fail_at && (n > 0 || *delivered == fail_at)) return true;
+    *delivered += n;
+    if (n == 0) return false;
+    // Nothing after a Ctrl-Z is read (the two first bytes are read whatever they hold).
+    if (*delivered >= 2 && CtrlZEnd(log) <= *delivered) return false;
+  }
+}
+
+// What the scan writes for the lines completed in the bytes delivered before a failed read; a
+// run they leave open gets no line.
+std::string BeforeFailure(const std::string& log, const std::string& comment, size_t delivered) {
+  size_t last_lf = delivered == 0 ? std::string::npos : log.rfind('\n', delivered - 1);
+  return ScanLineByLine(last_lf == std::string::npos ? "" : log.substr(0, last_lf + 1), comment, false);
+}
+
 // A read that fails at a given offset: the lines completed in the bytes delivered before it are
-// handled, the line in progress and everything after it give nothing. The reader reads the two
-// first bytes apart (to look for FF FE), then blocks; the fake delivers min(asked, max_read,
-// rest) bytes and fails the first read that would reach the offset.
+// handled, the line in progress and everything after it give nothing; then the run writes one
+// line saying the log is not readable and ends with exit code 5.
 void CheckReadFailure(const std::string& log, const std::string& comment, const std::string& full,
                       size_t block_size, size_t max_read) {
   if (log.empty()) return;
   size_t fail_at = log.size() / 2 + 1;
-  size_t delivered = 0;
-  bool fails = false;
-  for (;;) {
-    size_t asked = delivered < 2 ? 2 - delivered : block_size;
-    size_t n = std::min({asked, max_read, log.size() - delivered});
-    if (delivered + n >= fail_at && (n > 0 || delivered == fail_at)) {
-      fails = true;
-      break;
-    }
-    delivered += n;
-    if (n == 0) break;
-    // Nothing after a Ctrl-Z is read (the two first bytes are read whatever they hold).
-    if (delivered >= 2 && log.find('\x1a') < delivered) break;
-  }
-  std::string want = full;
-  if (fails) {
-    size_t last_lf = delivered == 0 ? std::string::npos : log.rfind('\n', delivered - 1);
-    // The lines before the failure are scanned; a run they leave open gets no line.
-    want = ScanLineByLine(last_lf == std::string::npos ? "" : log.substr(0, last_lf + 1), comment, false);
-  }
+  size_t delivered;
+  bool fails = ReadFails(log, fail_at, block_size, max_read, &delivered);
+  std::string want = fails ? BeforeFailure(log, comment, delivered) : full;
   FakeScan scan;
   scan.sys.fail_read_at = static_cast<int64_t>(fail_at);
   scan.sys.max_read = max_read;
@@ -250,13 +268,32 @@ void CheckReadFailure(const std::string& log, const std::string& comment, const 
   FinishScan(&state, comment, &scan.out);
   Close(&scan.reader);
   const FakeSystem& sys = scan.sys;
+
+  // The whole run, at its own block size.
+  FakeSystem run;
+  run.fail_read_at = static_cast<int64_t>(fail_at);
+  run.max_read = max_read;
+  bool run_fails = ReadFails(log, fail_at, kDefaultBlockSize, max_read, &delivered);
+  std::string got = Run(log, comment, &run, run_fails ? kExitNoLog : kExitOk);
+  const std::string unreadable = std::string(kStamp) + "LogSift Err Logfile log not readable\r\n";
+  if (run_fails) {
+    Check(got.size() >= unreadable.size() &&
+              got.compare(got.size() - unreadable.size(), unreadable.size(), unreadable) == 0,
+          "a failed read ends the output with the line that says so");
+    got.resize(got.size() - unreadable.size());
+  }
+
   if (IsUtf16(log)) {
     // Decoded text does not map back to byte offsets; its lines are still whole and in order.
-    Check(full.compare(0, sys.out.size(), sys.out) == 0 && (sys.out.empty() || sys.out.back() == '\n'),
-          "a failed read of a UTF-16 log keeps whole lines of the full output");
+    for (const std::string& out : {sys.out, got}) {
+      Check(full.compare(0, out.size(), out) == 0 && (out.empty() || out.back() == '\n'),
+            "a failed read of a UTF-16 log keeps whole lines of the full output");
+    }
     return;
   }
   CheckEqual(sys.out, want, "a failed read keeps the lines completed before it and nothing after");
+  CheckEqual(got, run_fails ? BeforeFailure(log, comment, delivered) : full,
+             "the run after a failed read: the lines before it, then only the line that says so");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ size_t ReadSome(LogLineReader* r, size_t size) {
   int64_t n = r->platform->ReadLog(r->platform->ctx, r->handle, r->buf.get() + r->end, size);
   if (n > 0) return static_cast<size_t>(n);
   r->source_done = true;
-  if (n < 0) *r->failed = true;
+  if (n < 0) *r->failed = r->unreadable = true;
   return 0;
 }
 
@@ -107,7 +107,7 @@ bool HandOut(LogLineReader* r, size_t stop, size_t next, std::string_view* line)
 void Open(LogLineReader* r, const Platform* platform, bool* failed, const std::string& path) {
   r->platform = platform;
   r->failed = failed;
-  r->left_out = r->utf16 = false;
+  r->left_out = r->utf16 = r->unreadable = false;
   r->decoder = Utf16Decoder();
   r->decoder.platform = platform;
   r->end = r->line_start = r->searched = 0;
@@ -116,7 +116,7 @@ void Open(LogLineReader* r, const Platform* platform, bool* failed, const std::s
   r->handle = platform->OpenLog(platform->ctx, path);
   r->source_done = r->handle < 0;
   if (r->handle < 0) {
-    *failed = true;
+    *failed = r->unreadable = true;
     return;
   }
   // The first two bytes are read apart, to look for the UTF-16LE mark.

@@ -23,6 +23,7 @@ struct FreeBytes {
 struct LogLineReader {
   const Platform* platform = nullptr;
   bool* failed = nullptr;                 // the run's shared failure state
+  bool unreadable = false;                // the open or a read failed, not the output
   size_t block_size = kDefaultBlockSize;  // the bytes asked of each read
   // When set, a line holding none of these bytes is left out; the reader stays ignorant of why.
   const ByteSet* wanted = nullptr;

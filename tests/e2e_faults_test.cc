@@ -1,10 +1,13 @@
 // End-to-end fault tests: standard output that fails (full device, a pipe closed early, closed
-// outright, a file-size limit) and exhausted memory must not kill LogSift, hang it or change its
-// exit code, and what it wrote before the failure stays as whole lines.
+// outright, a file-size limit), a log that cannot be read, and exhausted memory must not kill
+// LogSift or hang it; what it wrote before the failure stays as whole lines, and the exit code
+// tells the job around it (1 for lost output or memory, 5 for a log it cannot read).
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,32 +41,55 @@ std::vector<std::string> ErrorMessages(int n) {
   return messages;
 }
 
-TEST(Faults, FullDevice) {
-  std::string path = MakeTempDir() + "/job.log";
-  WriteFile(path, ManyErrors(10));
-  ProcessResult r = RunLogSiftProcess({path}, ToPath("/dev/full"));
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 0);
-  r = RunLogSiftProcess({path + ".absent"}, ToPath("/dev/full"));
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 5);
-  r = RunLogSiftProcess({}, ToPath("/dev/full"));  // the usage text
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 0);
+// Lost verdicts end with exit code 1, the usage text and the absent-log line included; output
+// that would fail but has nothing to take loses nothing.
+TEST(Faults, FullDeviceOrClosedStdout) {
+  std::string dir = MakeTempDir();
+  WriteFile(dir + "/job.log", ManyErrors(10));
+  WriteFile(dir + "/clean.log", "a clean log with nothing to say\r\n");
+  struct Row {
+    const char* why;
+    std::vector<std::string> args;
+    int exit_code;
+  } rows[] = {
+      {"verdicts", {dir + "/job.log"}, 1},
+      {"the absent-log line", {dir + "/absent.log"}, 1},
+      {"the usage text", {}, 1},
+      {"nothing to write", {dir + "/clean.log"}, 0},
+  };
+  for (const StdoutTarget& target : {ToPath("/dev/full"), ToClosed()}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.why) +
+                   (target.kind == StdoutTarget::kClosed ? ", closed" : ", /dev/full"));
+      ProcessResult r = RunLogSiftProcess(row.args, target);
+      EXPECT_EQ(r.signal, 0);
+      EXPECT_EQ(r.exit_code, row.exit_code);
+    }
+  }
 }
 
-TEST(Faults, ClosedStdout) {
-  std::string path = MakeTempDir() + "/job.log";
-  WriteFile(path, ManyErrors(10));
-  ProcessResult r = RunLogSiftProcess({path}, ToClosed());
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 0);
-  r = RunLogSiftProcess({path + ".absent"}, ToClosed());
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 5);
-  r = RunLogSiftProcess({}, ToClosed());
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 0);
+// A log that exists but cannot be opened (a socket) or read (/proc/self/mem, whose first page is
+// never mapped): one line says so, exit code 5.
+TEST(Faults, UnreadableLog) {
+  if (const char* w = getenv("LOGSIFT_WRAPPER"); w && *w) GTEST_SKIP() << "needs the POSIX platform";
+  std::string socket_path = MakeTempDir() + "/job.log";
+  int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un addr = {};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof addr.sun_path);
+  socket_path.copy(addr.sun_path, socket_path.size());
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  for (const std::string& path : {socket_path, std::string("/proc/self/mem")}) {
+    SCOPED_TRACE(path);
+    ProcessResult r = RunLogSiftProcess({path, "comment"});
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 5);
+    std::string why;
+    EXPECT_TRUE(MatchesVerdicts(r.out, {"LogSift Err Logfile " + path + " not readable"}, &why)) << why;
+  }
+  close(s);
+  unlink(socket_path.c_str());
 }
 
 TEST(Faults, PipeClosedEarly) {
@@ -83,7 +109,7 @@ TEST(Faults, PipeClosedEarly) {
   close(fds[0]);
   ProcessResult r = WaitProcess(p);
   EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);  // the lines after the first were lost
   std::string why;
   EXPECT_TRUE(MatchesVerdicts(first, {"Err 0 failure number 0"}, &why)) << why;
 }
@@ -144,7 +170,7 @@ TEST(Faults, OutputFileReachesItsSizeLimit) {
     limits.file_size = row.limit;
     ProcessResult r = RunLogSiftProcess({dir + "/job.log"}, ToPath(out_path), {}, limits);
     EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);
     std::string out = ReadFile(out_path);
     ASSERT_EQ(out.size(), row.limit);
     std::string why;

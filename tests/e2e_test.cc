@@ -72,6 +72,14 @@ std::vector<Case> Cases() {
       {"excluded files header keeps the selection",
        Header("D:\\", "*.doc") + "  Exc Files : ~*.tmp\r\n\t\t*.bak\r\n" + FilesRow("        2         2"),
        {}, {"Inf D: *.doc2 files copied ok "}},
+      {"a list-only run copied nothing",
+       Header("D:\\", "*.*") + "  Options : *.* /S /L\r\n" + FilesRow("        2         2"),
+       {}, {"Wrn D: *.* list only (/L), nothing copied"}},
+      {"a job robocopy refused: its usage text",
+       "ERROR: no tiene el derecho de usuario para administrar auditor\xa1" "as.\r\n\r\n"
+       "       Uso sencillo :: ROBOCOPY origen destino /MIR\r\n\r\n"
+       "               /MIR :: Crea un reflejo de un \xa0rbol de directorios completo.\r\n",
+       {"nightly"}, {"Err nightly  no summary found"}},
       {"bare CRs inside lines", Header("D:\\", "*.*") + "ERR\rOR 1 (0x1) progress\r 50%\r100%\r\n" + kHeading + "   Fil\res :         1         1\r\n",
        {}, {"Err 1 progress 50%100%", "Inf D: *.*1 file copied ok "}},
   };
@@ -209,14 +217,15 @@ TEST(EndToEnd, AbsentLogAndDirectory) {
   }
 }
 
-TEST(EndToEnd, UnreadableLogGivesNothing) {
+TEST(EndToEnd, UnreadableLogSaysSo) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
   std::string path = MakeTempDir() + "/locked.log";
   WriteFile(path, "ERROR 5 x\r\n");
   chmod(path.c_str(), 0);
   ProcessResult r = RunLogSiftProcess({path});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.exit_code, 5);
+  std::string why;
+  EXPECT_TRUE(MatchesVerdicts(r.out, {"LogSift Err Logfile " + path + " not readable"}, &why)) << why;
 }
 
 TEST(EndToEnd, StampIsTheLocalTime) {
