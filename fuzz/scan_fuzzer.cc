@@ -1,9 +1,10 @@
 // Fuzzes the whole run on an in-memory system: arbitrary log bytes and comment in, verdict lines
-// out. Checks the shape of every line, that summaries name the comment, that the reader cuts the
-// same lines whatever the block and read sizes, and what a failed write or read leaves behind.
+// out. Checks the shape of every line, that summaries name the comment, that the reader reads the
+// forms and cuts the lines of a plain model whatever the block and read sizes, and what a failed
+// write or read leaves behind.
 //
 // Input: one byte choosing the block and read sizes, the comment up to the first LF, the log
-// (UTF-16LE when it begins FF FE).
+// (each stretch between bytes 0E written as UTF-16LE units).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@
 #include "report/output.h"
 #include "tests/fake_platform.h"
 #include "tests/filter_model.h"
+#include "tests/form_model.h"
 
 namespace {
 
@@ -25,60 +27,21 @@ using Lines = std::vector<std::string>;
 
 constexpr std::string_view kStamp = "09/07/01 21:49 ";  // the fake clock's time
 
-// The line rules read over the whole buffer at once: text ends at the first Ctrl-Z, LF ends a
-// line, CRs vanish, bytes after the last LF (even only CRs) make one more line.
-Lines ReferenceLines(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1a'));
-  Lines lines;
-  std::string line;
-  bool started = false;
+// The log from the fuzzer's bytes: a byte 0E switches between writing the bytes as they are
+// and writing each as a UTF-16LE unit (byte, 00), so that logs come in stretches of both forms.
+std::string BuildLog(std::string_view bytes) {
+  std::string log;
+  bool wide = false;
   for (char c : bytes) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      started = false;
+    if (c == '\x0e') {
+      wide = !wide;
     } else {
-      started = true;
-      if (c != '\r') line += c;
+      log += c;
+      if (wide) log += '\0';
     }
   }
-  if (started) lines.push_back(line);
-  return lines;
+  return log;
 }
-
-void AppendUtf8(uint32_t c, std::string* out) {
-  if (c < 0x80) {
-    *out += static_cast<char>(c);
-    return;
-  }
-  int tail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-  const unsigned lead[] = {0, 0xC0, 0xE0, 0xF0};
-  *out += static_cast<char>(lead[tail] | (c >> (6 * tail)));
-  for (int i = tail - 1; i >= 0; --i) *out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
-}
-
-// A log that begins FF FE is UTF-16LE: units paired into characters, UTF-8 out (the fake's
-// 8-bit form), "?" for an unpaired surrogate and for an odd last byte.
-std::string DecodedText(std::string_view bytes) {
-  std::vector<uint32_t> units;
-  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-    units.push_back(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
-  }
-  std::string text;
-  for (size_t i = 0; i < units.size(); ++i) {
-    uint32_t u = units[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] <= 0xDFFF) {
-      AppendUtf8(0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00), &text);
-    } else {
-      AppendUtf8(u >= 0xD800 && u <= 0xDFFF ? '?' : u, &text);
-    }
-  }
-  if (bytes.size() % 2 == 1) text += '?';
-  return text;
-}
-
-bool IsUtf16(std::string_view log) { return log.size() >= 2 && log[0] == '\xff' && log[1] == '\xfe'; }
 
 // The lines handed out; with wanted set, each line's left_out goes to left_outs.
 Lines ReaderLines(const std::string& log, size_t block_size, size_t max_read, const ByteSet* wanted = nullptr,
@@ -234,6 +197,10 @@ void CheckReadFailure(const std::string& log, const std::string& comment, const 
   std::string want = full;
   if (fails) {
     size_t last_lf = delivered == 0 ? std::string::npos : log.rfind('\n', delivered - 1);
+    // 0D 00 0A at the failure might have begun a switch: its line is not complete.
+    if (delivered >= 3 && log.compare(delivered - 3, 3, std::string_view("\r\0\n", 3)) == 0) {
+      last_lf = delivered == 3 ? std::string::npos : log.rfind('\n', delivered - 4);
+    }
     // The lines before the failure are scanned; a run they leave open gets no line.
     want = ScanLineByLine(last_lf == std::string::npos ? "" : log.substr(0, last_lf + 1), comment, false);
   }
@@ -250,10 +217,12 @@ void CheckReadFailure(const std::string& log, const std::string& comment, const 
   FinishScan(&state, comment, &scan.out);
   Close(&scan.reader);
   const FakeSystem& sys = scan.sys;
-  if (IsUtf16(log)) {
+  bool eight_bit = false;
+  ModelText(log, &eight_bit);
+  if (!eight_bit) {
     // Decoded text does not map back to byte offsets; its lines are still whole and in order.
     Check(full.compare(0, sys.out.size(), sys.out) == 0 && (sys.out.empty() || sys.out.back() == '\n'),
-          "a failed read of a UTF-16 log keeps whole lines of the full output");
+          "a failed read of a log with UTF-16 keeps whole lines of the full output");
     return;
   }
   CheckEqual(sys.out, want, "a failed read keeps the lines completed before it and nothing after");
@@ -277,9 +246,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   size_t lf = rest.find('\n');
   std::string comment(rest.substr(0, lf));
-  std::string log(lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1));
+  std::string log = BuildLog(lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1));
 
-  Lines want = ReferenceLines(IsUtf16(log) ? DecodedText(log) : log);
+  Lines want = ModelLines(ModelText(log));
   Check(ReaderLines(log, kDefaultBlockSize, SIZE_MAX) == want, "the reader follows the line rules");
   Check(ReaderLines(log, block_size, max_read) == want, "the lines do not depend on the block split");
   CheckFilter(log, want, block_size, max_read);

@@ -104,24 +104,37 @@ bool HandOut(LogLineReader* r, size_t stop, size_t next, std::string_view* line)
   return true;
 }
 
+// The middle of a long line, shrunk in place to what the scan can tell from it: its runs of
+// blanks one blank each, and no more than nine other bytes. Returns the new size.
+size_t ShrinkMiddle(char* p, size_t n) {
+  constexpr size_t kMostOthers = 9;  // one more than "ROBOCOPY": enough to rule out a banner
+  size_t out = 0;
+  size_t others = 0;
+  for (size_t i = 0; i < n && others < kMostOthers; ++i) {
+    if (p[i] == ' ' && out > 0 && p[out - 1] == ' ') continue;
+    others += p[i] != ' ';
+    p[out++] = p[i];
+  }
+  return out;
+}
+
 // Keeps the line in progress short while it holds no wanted byte: a line without LF can run
 // for gigabytes (a crash can leave them), and the scan may still want it when a wanted byte
-// comes. Up to that byte the scan reads such a line only through its first bytes (a banner:
-// blanks, "ROBOCOPY", blanks), the few dozen bytes right before the wanted byte (a heading,
-// "Exc " before "Files :", the "Dest " stem, the date before an error word, " /NJS"), places
-// compared with small numbers, and whether some byte before a field's ": " is not a blank. So
-// its CRs can go early, and its middle can shrink to one of its bytes, a non-blank one if it
-// held any: the scan gives the same verdicts for the short line as for the whole one.
+// comes. Before that byte, the scan reads such a line only through the few dozen bytes right
+// before the wanted byte (a heading, "Exc " before "Files :", the "Dest " stem, the date before
+// an error word, " /NJS"), places it compares with small numbers, whether some byte is not a
+// blank (a field's name) and whether it is blanks, "ROBOCOPY", blanks (a banner). So its CRs
+// can go early, and the middle between its first and last few KiB can shrink as ShrinkMiddle
+// does: the scan gives the same verdicts for the short line as for the whole one.
 void Shorten(LogLineReader* r) {
   char* line = r->buf.get() + r->line_start;
   size_t size = StripCrs(line, r->end - r->line_start);
   if (size > kShortenAt) {
     char* middle = line + kKeptEnds;
     char* tail = line + size - kKeptEnds;
-    char* other = std::find_if(middle, tail, [](char c) { return c != ' '; });
-    *middle = other < tail ? *other : ' ';
-    std::memmove(middle + 1, tail, kKeptEnds);
-    size = 2 * kKeptEnds + 1;
+    size_t kept = ShrinkMiddle(middle, static_cast<size_t>(tail - middle));
+    std::memmove(middle + kept, tail, kKeptEnds);
+    size = 2 * kKeptEnds + kept;
   }
   std::memmove(line + size, r->buf.get() + r->end, r->held);
   r->end = r->searched = r->line_start + size;

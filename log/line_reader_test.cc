@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "tests/fake_platform.h"
@@ -367,6 +368,66 @@ TEST(LogLineReader, Utf16MemoryDoesNotGrowWithTheFile) {
   EXPECT_LE(most_text, 2 * 4096u);  // one decoded block, whatever the file's size
   EXPECT_LE(most_room, 8 * 4096u);  // until the long line: a few blocks
   Close(&reader);
+}
+
+// A log of one line of 1 GiB of NULs without LF, as a crash leaves it, made as it is read, then
+// one more line.
+struct EndlessNuls {
+  uint64_t left = 0;
+  std::string last;
+};
+EndlessNuls* endless = nullptr;
+
+int64_t ReadNuls(void*, int64_t, char* buf, size_t size) {
+  size_t n = static_cast<size_t>(std::min<uint64_t>(size, endless->left));
+  std::memset(buf, 0, n);
+  endless->left -= n;
+  if (n == 0) {
+    n = std::min(size, endless->last.size());
+    endless->last.copy(buf, n);
+    endless->last.erase(0, n);
+  }
+  return static_cast<int64_t>(n);
+}
+
+TEST(LogLineReader, AGigabyteLineWithoutWantedBytesTakesLittleMemory) {
+  const ByteSet wanted(":=/E");
+  // After the NULs, a line of its own, or the end of the NUL line, which the filter then wants.
+  for (bool own_line : {true, false}) {
+    SCOPED_TRACE(own_line ? "a line of its own" : "the end of the NUL line");
+    EndlessNuls nuls;
+    nuls.left = 1ull << 30;
+    nuls.last = own_line ? "\r\nERROR 5 x\r\n" : " ERROR 5 x\r\n";
+    endless = &nuls;
+    FakeSystem sys;
+    sys.files["log"] = "";
+    Platform p = FakePlatform(&sys);
+    p.ReadLog = ReadNuls;
+    bool failed = false;
+    LogLineReader reader;
+    reader.wanted = &wanted;
+    Open(&reader, &p, &failed, "log");
+    Lines lines;
+    std::string_view line;
+    size_t most_room = 0;
+    while (NextLine(&reader, &line)) {
+      lines.emplace_back(line);
+      most_room = std::max(most_room, reader.room);
+    }
+    most_room = std::max(most_room, reader.room);
+    Close(&reader);
+    endless = nullptr;
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(lines.size(), 1u);
+    if (own_line) {
+      EXPECT_EQ(lines[0], "ERROR 5 x");
+    } else {
+      EXPECT_LT(lines[0].size(), 64u * 1024);  // shortened, and still its own end
+      EXPECT_EQ(lines[0].substr(lines[0].size() - 10), " ERROR 5 x");
+      EXPECT_EQ(lines[0].find_first_not_of('\0'), lines[0].size() - 10);
+    }
+    EXPECT_LE(most_room, 4 * kDefaultBlockSize);
+  }
 }
 
 TEST(LogLineReader, LongLinesAcrossBlocksAreWhole) {

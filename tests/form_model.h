@@ -34,24 +34,28 @@ inline void ModelAppendUnits(const std::vector<uint32_t>& units, std::string* ou
 // The 8-bit text of a log, up to its Ctrl-Z. FF FE at the start: UTF-16LE after it. In 8-bit
 // form, at a line start (the first byte, or after an LF), a byte 01..7F then 00: UTF-16LE from
 // that byte; anywhere, 0D 00 0A 00: a line end, then UTF-16LE. In UTF-16LE form, the unit
-// 0A0D: 8-bit from its first byte. An odd last byte in UTF-16LE form is "?".
-inline std::string ModelText(std::string_view b) {
+// 0A0D: 8-bit from its first byte. An odd last byte in UTF-16LE form is "?". eight_bit, when
+// given, says whether the whole log was read in 8-bit form.
+inline std::string ModelText(std::string_view b, bool* eight_bit = nullptr) {
   auto at = [&b](size_t i) { return static_cast<unsigned char>(b[i]); };
   std::string text;
   std::vector<uint32_t> units;
   bool utf16 = b.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE;
   size_t i = utf16 ? 2 : 0;
+  if (eight_bit) *eight_bit = !utf16;
   bool line_start = true;
   while (i < b.size()) {
     if (!utf16) {
       unsigned char c = at(i);
       if (line_start && c >= 0x01 && c <= 0x7F && i + 1 < b.size() && at(i + 1) == 0) {
         utf16 = true;
+        if (eight_bit) *eight_bit = false;
         continue;
       }
       if (i + 3 < b.size() && c == 0x0D && at(i + 1) == 0 && at(i + 2) == 0x0A && at(i + 3) == 0) {
         text += '\n';
         utf16 = true;
+        if (eight_bit) *eight_bit = false;
         i += 4;
         continue;
       }
