@@ -128,7 +128,7 @@ size_t Utf16Stretch(FormDecoder* d, const unsigned char* p, size_t n, std::strin
   size_t i = 0;
   for (;;) {
     char16_t u;
-    size_t unit_at = i;  // where the unit's first byte is; i == 0 with an odd byte: before p
+    size_t unit_at = i;  // where the unit began, unless its first byte came in the piece before
     bool split = d->odd_byte >= 0;
     if (split) {
       if (i >= n) break;
@@ -152,13 +152,9 @@ size_t Utf16Stretch(FormDecoder* d, const unsigned char* p, size_t n, std::strin
       CloseStretch(d);
       d->utf16 = false;
       d->line_start = false;
-      if (!split) {
-        i = unit_at;
-        break;
-      }
-      // The CR came in the piece before: it goes as it is, the LF is read as 8-bit text.
-      d->units.push_back(u'\r');
-      i = unit_at;  // the LF, p[0]
+      // 8-bit text goes on at the CR; a CR that came in the piece before is taken as it is.
+      if (split) d->units.push_back(u'\r');
+      i = unit_at;
       break;
     }
     Put(d, u);
