@@ -5,6 +5,10 @@
 
 #include <vector>
 
+#include "app/scan.h"
+#include "app/scan_state.h"
+#include "log/line_reader.h"
+#include "report/output.h"
 #include "tests/fake_platform.h"
 #include "tests/fake_run.h"
 
@@ -274,6 +278,79 @@ TEST(RunLogSift, FailedWriteEndsTheRunWithExitCode1) {
   sys.writes_before_failure = 0;
   EXPECT_EQ(RunLogSift({"job.log"}, FakePlatform(&sys)), kExitUnfinished);
   EXPECT_LT(sys.read_pos, errors.size());
+}
+
+// The scan loop over every line, whole, none left out: what the run must write.
+std::string ScanEveryLineWhole(const std::string& log) {
+  FakeSystem sys;
+  sys.files["job.log"] = log;
+  Platform platform = FakePlatform(&sys);
+  Output out;
+  out.platform = &platform;
+  out.separators = LoadSeparators(platform);
+  LogLineReader reader;
+  Open(&reader, &platform, &out.failed, "job.log");
+  ScanState state;
+  std::string_view line;
+  while (NextLine(&reader, &line)) {
+    state.CurrentLine = line;
+    ScanLine(&state, "", &out);
+  }
+  FinishScan(&state, "", &out);
+  Close(&reader);
+  return sys.out;
+}
+
+TEST(ScanLoop, LongLinesShortenedBeforeTheirWantedByteGiveTheSameVerdicts) {
+  // The reader keeps only the ends of a long line that has shown no byte the scan wants yet;
+  // each row puts what the scan reads in such a line after a huge stretch of it.
+  const size_t kHuge = 300 * 1024;
+  const std::string blanks(kHuge, ' ');
+  const std::string crs(kHuge, '\r');
+  const std::string words = std::string(kHuge / 2, 'w') + std::string(kHuge / 2, ' ');
+  const std::string nuls(kHuge, '\0');
+  const std::string header = "   Source : D:\\data\\\r\n     Dest : D:\\b\\\r\n    Files : *.*\r\n";
+  const std::string summary = kHeading + Row("    Files : ", {1, 1, 0, 0, 0, 0});
+  const std::string source = "      Fonto : C:\\data\\\r\n";
+  const std::string by_place = "       Celo : \\\\srv01\\share\\\r\n  Dosieroj : *.doc\r\n";
+  struct Case {
+    const char* name;
+    std::string log;
+    Messages want;
+  } cases[] = {
+      {"a banner after a huge run of blanks", blanks + "ROBOCOPY" + blanks + "::  Robust\r\n" + header,
+       {"Err D: *.* no summary found"}},
+      {"blanks and CRs around ROBOCOPY", crs + " " + crs + "ROBOCOPY" + blanks + crs + " ::\r\n" + header,
+       {"Err D: *.* no summary found"}},
+      {"only CRs between ROBOCOPY and its colons: no banner", "ROBOCOPY" + crs + "::\r\n" + header, {}},
+      {"a word before ROBOCOPY: no banner", words + "ROBOCOPY ::\r\n" + header, {}},
+      {"a source named far before its colon", kBanner + "  F" + blanks + ": C:\\x\\\r\n" + by_place + summary,
+       {"Inf srv01 *.doc1 file copied ok "}},
+      {"a source named by blanks only is no field", kBanner + blanks + crs + ": C:\\x\\\r\n" + by_place + summary,
+       {"Inf  1 file copied ok "}},
+      {"a heading", header + words + kHeading + Row("    Files : ", {2, 1, 1, 0, 0, 0}),
+       {"Wrn D: *.*1 file copied ok 1 file skipped (equal)"}},
+      {"a heading after CRs", header + crs + "Total    Copied   Skipped  Mismatch" + crs + "    FAILED    Extras\r\n" +
+       Row("    Files : ", {2, 1, 1, 0, 0, 0}), {"Wrn D: *.*1 file copied ok 1 file skipped (equal)"}},
+      {"an error after NULs", nuls + "2026/12/11 02:00:07 ERROR 32 (0x00000020) Copying File D:\\a.pst\r\n",
+       {"Err 32 Copying File D:\\a.pst"}},
+      {"an error by shape", words + "2026/12/11 02:00:07 FEHLER 5 (0x00000005) Kopieren D:\\b\r\n",
+       {"Err 5 Kopieren D:\\b"}},
+      {"the Spanish heading", header + words +
+       "Total   Copiado   OmitidoNo coincidencia     ERROR    Extras\r\n" + Row("Director.:", {1, 0, 1, 0, 0, 0}) +
+           Row(" Archivos:", {1, 1, 0, 0, 0, 0}),
+       {"Inf D: *.*1 file copied ok "}},
+      {"excluded files", header + words + "Exc Files : *.tmp\r\n" + summary, {"Inf D: *.*1 file copied ok "}},
+      {"a destination", "   Source : D:\\data\\\r\n" + words + "Dest : \\\\srv02\\x\\\r\n    Files : *.*\r\n" + summary,
+       {"Inf srv02 *.*1 file copied ok "}},
+      {"/NJS", kBanner + header + words + " /NJS\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = RunOn(c.log);
+    EXPECT_EQ(r.messages, c.want);
+    EXPECT_EQ(r.raw, ScanEveryLineWhole(c.log));
+  }
 }
 
 }  // namespace
