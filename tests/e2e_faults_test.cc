@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tests/process.h"
+#include "tests/text_forms.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
@@ -123,7 +124,7 @@ TEST(Faults, NonBlockingPipe) {
 // pass it fails. Lines before the limit are whole; past it nothing more is written, and only a
 // write the system cut short can leave the start of one more line.
 TEST(Faults, OutputFileReachesItsSizeLimit) {
-  if (const char* w = getenv("LOGSIFT_WRAPPER"); w && *w) GTEST_SKIP() << "the limit would bind the wrapper";
+  if (UnderWindowsRunner()) GTEST_SKIP() << "the limit would bind the Windows runner";
   std::string dir = MakeTempDir();
   WriteFile(dir + "/job.log", ManyErrors(10));
   const std::vector<std::string> all = ErrorMessages(10);

@@ -26,9 +26,9 @@ elseif(CMAKE_CROSSCOMPILING_EMULATOR)
   add_test(NAME unit_tests COMMAND logsift_tests)
 endif()
 
-# The end-to-end binaries start processes the POSIX way, so they are host programs only; the
-# Windows build runs them from the host build against LogSift.exe (cmake/windows.cmake).
-if(CMAKE_CROSSCOMPILING)
+# The end-to-end binaries start processes the POSIX way, so the Windows build runs them from the
+# host build against LogSift.exe (cmake/windows.cmake).
+if(WIN32)
   return()
 endif()
 
@@ -40,7 +40,17 @@ target_compile_definitions(logsift_e2e_tests PRIVATE
   LOGSIFT_EXE="$<TARGET_FILE:LogSift>"
   LOGSIFT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(logsift_e2e_tests LogSift)
-gtest_discover_tests(logsift_e2e_tests)
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  # The test binary runs under the emulator, and so does every LogSift it starts.
+  gtest_discover_tests(logsift_e2e_tests
+    PROPERTIES ENVIRONMENT "LOGSIFT_WRAPPER=${CMAKE_CROSSCOMPILING_EMULATOR}")
+else()
+  gtest_discover_tests(logsift_e2e_tests)
+endif()
+
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
 
 # Windows-only cases, for LogSift.exe under Wine: built here, run by the win64 build.
 add_executable(logsift_windows_tests tests/windows_test.cc tests/process.cc)
