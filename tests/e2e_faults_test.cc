@@ -11,18 +11,6 @@
 #include "tests/process.h"
 #include "tests/text_forms.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 namespace {
 
 std::string ManyErrors(int n) {
@@ -161,7 +149,7 @@ TEST(Faults, OutputFileReachesItsSizeLimit) {
 // which reserves terabytes at start-up.
 TEST(Faults, ExhaustedMemory) {
   if (kAddressSanitizer) GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
-  if (const char* w = getenv("LOGSIFT_WRAPPER"); w && *w) GTEST_SKIP() << "the limit would bind the wrapper";
+  if (UnderWindowsRunner()) GTEST_SKIP() << "the limit would bind the Windows runner";
   std::string path = MakeTempDir() + "/job.log";
   WriteFile(path, "     Dest : D:\\backup\\\r\n    Files : *.*\r\n" + ManyErrors(2) +
                       "               Total    Copied   Skipped  Mismatch    FAILED    Extras\r\n"

@@ -33,7 +33,7 @@ if(WIN32)
 endif()
 
 add_executable(logsift_e2e_tests tests/e2e_test.cc tests/e2e_faults_test.cc tests/e2e_hostile_test.cc
-  tests/e2e_languages_test.cc tests/process.cc tests/text_forms.cc)
+  tests/e2e_languages_test.cc tests/e2e_large_log_test.cc tests/process.cc tests/text_forms.cc)
 target_include_directories(logsift_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(logsift_e2e_tests PRIVATE GTest::gtest_main)
 target_compile_definitions(logsift_e2e_tests PRIVATE
