@@ -22,7 +22,7 @@ target_link_libraries(logsift_tests PRIVATE logsift_core GTest::gtest_main)
 if(NOT CMAKE_CROSSCOMPILING)
   gtest_discover_tests(logsift_tests)
 elseif(CMAKE_CROSSCOMPILING_EMULATOR)
-  # Run through the emulator (Wine for the x86_64 Windows build) as one test.
+  # Run through the emulator (Wine for the x86_64 Windows build, qemu-i386 for i686) as one test.
   add_test(NAME unit_tests COMMAND logsift_tests)
 endif()
 
