@@ -145,27 +145,43 @@ TEST(Faults, OutputFileReachesItsSizeLimit) {
 }
 
 // One line larger than the address space the test allows: the verdicts before it stay whole,
-// then the short notice, exit code 1. An address-space limit cannot work under AddressSanitizer,
-// which reserves terabytes at start-up.
+// then the short notice, exit code 1. A line as long that holds nothing the scan looks for
+// until its end is read in little memory. An address-space limit cannot work under
+// AddressSanitizer, which reserves terabytes at start-up.
 TEST(Faults, ExhaustedMemory) {
   if (kAddressSanitizer) GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
   if (UnderWindowsRunner()) GTEST_SKIP() << "the limit would bind the Windows runner";
-  std::string path = MakeTempDir() + "/job.log";
-  WriteFile(path, "     Dest : D:\\backup\\\r\n    Files : *.*\r\n" + ManyErrors(2) +
-                      "               Total    Copied   Skipped  Mismatch    FAILED    Extras\r\n"
-                      "    Files :         1         1         0         0         0         0\r\n"
-                      "a line that never ends: ");
-  // The rest of the file is a hole of NULs without an LF: one line of 1 GiB.
-  ASSERT_EQ(truncate(path.c_str(), 1LL << 30), 0);
-  const std::vector<std::string> notice_only = {"LogSift Err out of memory"};
+  std::string dir = MakeTempDir();
+  const std::string head = "     Dest : D:\\backup\\\r\n    Files : *.*\r\n" + ManyErrors(2) +
+                           "               Total    Copied   Skipped  Mismatch    FAILED    Extras\r\n"
+                           "    Files :         1         1         0         0         0         0\r\n";
+  const std::vector<std::string> before = {"Err 0 failure number 0", "Err 1 failure number 1",
+                                           "Inf D: *.*1 file copied ok "};
+  // Each file goes on with a hole of NULs without an LF: one line of 1 GiB.
+  std::string wanted = dir + "/wanted.log";
+  WriteFile(wanted, head + "a line that never ends: ");
+  ASSERT_EQ(truncate(wanted.c_str(), 1LL << 30), 0);
+  std::string unwanted = dir + "/unwanted.log";
+  WriteFile(unwanted, head + "a line that shows nothing ");
+  ASSERT_EQ(truncate(unwanted.c_str(), 1LL << 30), 0);
+  {
+    int fd = open(unwanted.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const std::string end = " 2026/12/11 02:00:07 ERROR 5 (0x00000005) at last\r\n";
+    ASSERT_EQ(write(fd, end.data(), end.size()), static_cast<ssize_t>(end.size()));
+    close(fd);
+  }
+  std::vector<std::string> out_of_memory = before;
+  out_of_memory.push_back("LogSift Err out of memory");
+  std::vector<std::string> read_whole = before;
+  read_whole.push_back("Err 5 at last");
   struct Row {
     std::string log;
+    int exit_code;
     std::vector<std::string> want;
   } rows[] = {
-      {path,
-       {"Err 0 failure number 0", "Err 1 failure number 1", "Inf D: *.*1 file copied ok ",
-        "LogSift Err out of memory"}},
-      {"/dev/zero", notice_only},  // endless, and never an LF
+      {wanted, 1, out_of_memory},
+      {unwanted, 0, read_whole},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.log);
@@ -173,11 +189,12 @@ TEST(Faults, ExhaustedMemory) {
     limits.address_space = 256u << 20;
     ProcessResult r = RunLogSiftProcess({row.log}, {}, {}, limits);
     EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.exit_code, row.exit_code);
     std::string why;
     EXPECT_TRUE(MatchesVerdicts(r.out, row.want, &why)) << why;
   }
-  unlink(path.c_str());
+  unlink(wanted.c_str());
+  unlink(unwanted.c_str());
 }
 
 }  // namespace

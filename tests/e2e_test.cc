@@ -126,12 +126,14 @@ TEST(EndToEnd, Utf16NonAsciiAndUndecodable) {
                                       "Inf " + Native(u"\u0416\u4e2d-nas") + " *.*1 file copied ok "}, &why))
       << why;
 
-  // 8-bit text behind FF FE decodes to characters that hold no sought text: no verdict, no hang.
+  // 8-bit text behind FF FE is noise up to its first CR LF on the two-byte grid, and 8-bit
+  // text after it: here the rule and the banner are lost, the rest is read.
   WriteFile(path, "\xff\xfe" + Header("D:\\", "*.*") + kErr32 + FilesRow("        1         1"));
   r = RunLogSiftProcess({path});
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(MatchesVerdicts(r.out, {"Err 32 Copying File D:\\data\\a.pst", "Inf D: *.*1 file copied ok "}, &why))
+      << why;
 }
 
 // Two real UTF-16LE logs, when the shared folder of real logs is there: each summary table
