@@ -33,7 +33,6 @@ std::string ReadLine(int fd) {
   return line;
 }
 
-
 std::string ReadRest(int fd) {
   std::string rest;
   char buf[65536];
