@@ -12,18 +12,7 @@
 #include <unistd.h>
 
 #include "tests/process.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+#include "tests/text_forms.h"
 
 namespace {
 
@@ -149,7 +138,7 @@ TEST(Faults, NonBlockingPipe) {
 // pass it fails. Lines before the limit are whole; past it nothing more is written, and only a
 // write the system cut short can leave the start of one more line.
 TEST(Faults, OutputFileReachesItsSizeLimit) {
-  if (const char* w = getenv("LOGSIFT_WRAPPER"); w && *w) GTEST_SKIP() << "the limit would bind the wrapper";
+  if (UnderWindowsRunner()) GTEST_SKIP() << "the limit would bind the Windows runner";
   std::string dir = MakeTempDir();
   WriteFile(dir + "/job.log", ManyErrors(10));
   const std::vector<std::string> all = ErrorMessages(10);
@@ -187,7 +176,7 @@ TEST(Faults, OutputFileReachesItsSizeLimit) {
 // AddressSanitizer, which reserves terabytes at start-up.
 TEST(Faults, ExhaustedMemory) {
   if (kAddressSanitizer) GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
-  if (const char* w = getenv("LOGSIFT_WRAPPER"); w && *w) GTEST_SKIP() << "the limit would bind the wrapper";
+  if (UnderWindowsRunner()) GTEST_SKIP() << "the limit would bind the Windows runner";
   std::string dir = MakeTempDir();
   const std::string head = "     Dest : D:\\backup\\\r\n    Files : *.*\r\n" + ManyErrors(2) +
                            "               Total    Copied   Skipped  Mismatch    FAILED    Extras\r\n"
