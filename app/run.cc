@@ -1,5 +1,6 @@
 // The program's main routine: usage text, the absent-log line, or the scan of the whole log.
 // Out of memory is the one failure caught, here at the top: a short notice and exit code 1.
+// Lost output also ends in 1, so the job around us never takes a silent failure for success.
 #include "app/run.h"
 
 #include <new>
@@ -39,7 +40,7 @@ int Run(const std::vector<std::string>& args, Output* out) {
   const std::string comment = args.size() > 1 ? args[1] : std::string();
   if (!out->platform->IsFile(out->platform->ctx, log_path)) {
     WriteStampedLine(out, "LogSift Err Logfile " + log_path + " NIET aanwezig");
-    return kExitLogAbsent;
+    return kExitNoLog;
   }
   LogLineReader reader;
   reader.wanted = &kScanBytes;  // a line without any of them passes no test
@@ -52,8 +53,16 @@ int Run(const std::vector<std::string>& args, Output* out) {
     state.LinesLeftOut = reader.left_out;
     ScanLine(&state, comment, out);
   }
-  FinishScan(&state, comment, out);  // after a failed read or write, this writes nothing
+  bool unreadable = reader.unreadable;
   Close(&reader);
+  if (unreadable) {
+    // The failed open or read stopped the scan through the shared failure state; the output
+    // still works, and one line says why the scan stopped, for the run it cut off too.
+    out->failed = false;
+    WriteStampedLine(out, "LogSift Err Logfile " + log_path + " not readable");
+    return kExitNoLog;
+  }
+  FinishScan(&state, comment, out);  // after a failed write, this writes nothing
   return kExitOk;
 }
 
@@ -63,11 +72,14 @@ int RunLogSift(const std::vector<std::string>& args, const Platform& platform) {
   Output out;
   out.platform = &platform;
   out.separators = LoadSeparators(platform);
+  int code;
   try {
-    return Run(args, &out);
+    code = Run(args, &out);
   } catch (const std::bad_alloc&) {
     // Whatever was written before stays; the notice is one more complete line.
     WriteStampedLine(&out, "LogSift Err out of memory");
-    return kExitNoMemory;
+    code = kExitUnfinished;
   }
+  // A failed write lost lines, whatever the run found: the usage text and the absent log too.
+  return out.failed ? kExitUnfinished : code;
 }

@@ -8,9 +8,9 @@
 #include "platform/platform.h"
 
 enum ExitCode {
-  kExitOk = 0,
-  kExitNoMemory = 1,
-  kExitLogAbsent = 5,
+  kExitOk = 0,          // the log was scanned, or the usage text was written
+  kExitUnfinished = 1,  // out of memory, or the output could not be written
+  kExitNoLog = 5,       // the log is absent or not readable
 };
 
 // args: the arguments after the program's name (log path, optional comment; the rest ignored).

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+#include "app/scan.h"
+#include "app/scan_state.h"
+#include "log/line_reader.h"
+#include "report/output.h"
 #include "tests/fake_platform.h"
 #include "tests/fake_run.h"
 
@@ -35,8 +39,8 @@ TEST(RunLogSift, UsageWithoutArguments) {
 TEST(RunLogSift, AbsentLogOrDirectory) {
   FakeSystem sys;
   sys.directories.insert("D:\\logs");
-  EXPECT_EQ(RunLogSift({"D:\\logs\\job1.log", "c"}, FakePlatform(&sys)), kExitLogAbsent);
-  EXPECT_EQ(RunLogSift({"D:\\logs"}, FakePlatform(&sys)), kExitLogAbsent);
+  EXPECT_EQ(RunLogSift({"D:\\logs\\job1.log", "c"}, FakePlatform(&sys)), kExitNoLog);
+  EXPECT_EQ(RunLogSift({"D:\\logs"}, FakePlatform(&sys)), kExitNoLog);
   EXPECT_EQ(sys.out,
             "09/07/01 21:49 LogSift Err Logfile D:\\logs\\job1.log NIET aanwezig\r\n"
             "09/07/01 21:49 LogSift Err Logfile D:\\logs NIET aanwezig\r\n");
@@ -55,19 +59,52 @@ TEST(RunLogSift, HelpWhenNoFileHasThatName) {
   sys.files["-h"] = "ERROR 5 x\r\n";
   sys.directories.insert("/?");
   EXPECT_EQ(RunLogSift({"-h"}, FakePlatform(&sys)), kExitOk);
-  EXPECT_EQ(RunLogSift({"/?"}, FakePlatform(&sys)), kExitLogAbsent);
-  EXPECT_EQ(RunLogSift({"/h"}, FakePlatform(&sys)), kExitLogAbsent);
+  EXPECT_EQ(RunLogSift({"/?"}, FakePlatform(&sys)), kExitNoLog);
+  EXPECT_EQ(RunLogSift({"/h"}, FakePlatform(&sys)), kExitNoLog);
   EXPECT_EQ(sys.out,
             "09/07/01 21:49 Err 5 x\r\n"
             "09/07/01 21:49 LogSift Err Logfile /? NIET aanwezig\r\n"
             "09/07/01 21:49 LogSift Err Logfile /h NIET aanwezig\r\n");
 }
 
-TEST(RunLogSift, UnopenableLogEndsQuietly) {
-  FakeSystem sys;
-  sys.unopenable.insert("job.log");
-  EXPECT_EQ(RunLogSift({"job.log"}, FakePlatform(&sys)), kExitOk);
-  EXPECT_EQ(sys.out, "");
+// A log that exists but cannot be read to its end: the lines before the failure stay, then one
+// line says so, and exit code 5; the run the failure cut off gets no line of its own.
+TEST(RunLogSift, UnreadableLog) {
+  const std::string log = kBanner + "     Dest : D:\\b\\\r\n    Files : *.*\r\n" +
+                          "2026/01/02 10:11:12 ERROR 5 (0x00000005) first\r\n" +
+                          "2026/01/02 10:11:12 ERROR 6 (0x00000006) second\r\n" + kHeading +
+                          Row("   Files : ", {1, 1, 0, 0, 0, 0});
+  const int64_t in_second = static_cast<int64_t>(log.find("second"));
+  const std::string unreadable = "09/07/01 21:49 LogSift Err Logfile job.log not readable\r\n";
+  struct Case {
+    const char* why;
+    bool unopenable;
+    int64_t fail_read_at;
+    int writes_before_failure;
+    int code;
+    std::string out;
+  } cases[] = {
+      {"the open fails (locked, no rights)", true, -1, -1, kExitNoLog, unreadable},
+      {"the first read fails", false, 0, -1, kExitNoLog, unreadable},
+      {"a read fails after some lines", false, in_second, -1, kExitNoLog,
+       "09/07/01 21:49 Err 5 first\r\n" + unreadable},
+      {"a read fails at the last byte", false, static_cast<int64_t>(log.size()) - 1, -1, kExitNoLog,
+       "09/07/01 21:49 Err 5 first\r\n09/07/01 21:49 Err 6 second\r\n" + unreadable},
+      {"and the line that says so cannot be written", false, in_second, 1, kExitUnfinished,
+       "09/07/01 21:49 Err 5 first\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    FakeSystem sys;
+    sys.files["job.log"] = log;
+    if (c.unopenable) sys.unopenable.insert("job.log");
+    sys.max_read = 16;  // so the first lines arrive before the failing read
+    sys.fail_read_at = c.fail_read_at;
+    sys.writes_before_failure = c.writes_before_failure;
+    EXPECT_EQ(RunLogSift({"job.log"}, FakePlatform(&sys)), c.code);
+    EXPECT_EQ(sys.out, c.out);
+    EXPECT_EQ(sys.closes, sys.opens);
+  }
 }
 
 TEST(RunLogSift, WorkedExample) {
@@ -201,15 +238,119 @@ TEST(ScanLoop, ErrorWordsInsideAHeading) {
             (Messages{"Err 2 x", "Wrn  2 files copied ok 1 file skipped (equal)"}));
 }
 
-TEST(ScanLoop, WriteFailureStopsTheScan) {
+// The first failed write (a full disk, a closed pipe) ends all reading and writing, and the run
+// ends with exit code 1 whatever it would have had, so the job around LogSift can tell.
+TEST(RunLogSift, FailedWriteEndsTheRunWithExitCode1) {
+  const std::string errors = "ERROR 1 a\r\nERROR 2 b\r\nERROR 3 c\r\n";
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+    std::string log;
+    int writes_before_failure;
+    int code;
+    std::string out;
+  } cases[] = {
+      {"at the first line", {"job.log"}, errors, 0, kExitUnfinished, ""},
+      {"in the middle", {"job.log"}, errors, 1, kExitUnfinished, "09/07/01 21:49 Err 1 a\r\n"},
+      {"at a run's no-summary line", {"job.log"}, kBanner + "ERROR 1 a\r\n", 1, kExitUnfinished,
+       "09/07/01 21:49 Err 1 a\r\n"},
+      {"on the absent-log line", {"absent.log"}, "", 0, kExitUnfinished, ""},
+      {"in the usage text", {}, "", 3, kExitUnfinished,
+       "LogSift v1.3  by the LogSift developers\r\n\r\n"
+       " LogSift needs to know what robocopy logfile to scan\r\n"},
+      // Output that would fail, but nothing is lost.
+      {"nothing to write", {"job.log"}, "a clean log with nothing to say\r\n", 0, kExitOk, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    FakeSystem sys;
+    sys.files["job.log"] = c.log;
+    sys.max_read = 11;  // one line per read, so the stop is visible in the read count
+    sys.writes_before_failure = c.writes_before_failure;
+    EXPECT_EQ(RunLogSift(c.args, FakePlatform(&sys)), c.code);
+    EXPECT_EQ(sys.out, c.out);
+    EXPECT_EQ(sys.closes, sys.opens);
+  }
+  // Nothing is read after the failure.
   FakeSystem sys;
-  sys.files["job.log"] = "ERROR 1 a\r\nERROR 2 b\r\nERROR 3 c\r\n";
-  sys.max_read = 11;  // one line per read, so the stop is visible in the read count
-  sys.writes_before_failure = 1;
-  EXPECT_EQ(RunLogSift({"job.log"}, FakePlatform(&sys)), kExitOk);
-  EXPECT_EQ(sys.out, "09/07/01 21:49 Err 1 a\r\n");
-  EXPECT_LT(sys.read_pos, sys.files["job.log"].size());
-  EXPECT_EQ(sys.closes, 1);
+  sys.files["job.log"] = errors;
+  sys.max_read = 11;
+  sys.writes_before_failure = 0;
+  EXPECT_EQ(RunLogSift({"job.log"}, FakePlatform(&sys)), kExitUnfinished);
+  EXPECT_LT(sys.read_pos, errors.size());
+}
+
+// The scan loop over every line, whole, none left out: what the run must write.
+std::string ScanEveryLineWhole(const std::string& log) {
+  FakeSystem sys;
+  sys.files["job.log"] = log;
+  Platform platform = FakePlatform(&sys);
+  Output out;
+  out.platform = &platform;
+  out.separators = LoadSeparators(platform);
+  LogLineReader reader;
+  Open(&reader, &platform, &out.failed, "job.log");
+  ScanState state;
+  std::string_view line;
+  while (NextLine(&reader, &line)) {
+    state.CurrentLine = line;
+    ScanLine(&state, "", &out);
+  }
+  FinishScan(&state, "", &out);
+  Close(&reader);
+  return sys.out;
+}
+
+TEST(ScanLoop, LongLinesShortenedBeforeTheirWantedByteGiveTheSameVerdicts) {
+  // The reader keeps only the ends of a long line that has shown no byte the scan wants yet;
+  // each row puts what the scan reads in such a line after a huge stretch of it.
+  const size_t kHuge = 300 * 1024;
+  const std::string blanks(kHuge, ' ');
+  const std::string crs(kHuge, '\r');
+  const std::string words = std::string(kHuge / 2, 'w') + std::string(kHuge / 2, ' ');
+  const std::string nuls(kHuge, '\0');
+  const std::string header = "   Source : D:\\data\\\r\n     Dest : D:\\b\\\r\n    Files : *.*\r\n";
+  const std::string summary = kHeading + Row("    Files : ", {1, 1, 0, 0, 0, 0});
+  const std::string source = "      Fonto : C:\\data\\\r\n";
+  const std::string by_place = "       Celo : \\\\srv01\\share\\\r\n  Dosieroj : *.doc\r\n";
+  struct Case {
+    const char* name;
+    std::string log;
+    Messages want;
+  } cases[] = {
+      {"a banner after a huge run of blanks", blanks + "ROBOCOPY" + blanks + "::  Robust\r\n" + header,
+       {"Err D: *.* no summary found"}},
+      {"blanks and CRs around ROBOCOPY", crs + " " + crs + "ROBOCOPY" + blanks + crs + " ::\r\n" + header,
+       {"Err D: *.* no summary found"}},
+      {"only CRs between ROBOCOPY and its colons: no banner", "ROBOCOPY" + crs + "::\r\n" + header, {}},
+      {"a word before ROBOCOPY: no banner", words + "ROBOCOPY ::\r\n" + header, {}},
+      {"a source named far before its colon", kBanner + "  F" + blanks + ": C:\\x\\\r\n" + by_place + summary,
+       {"Inf srv01 *.doc1 file copied ok "}},
+      {"a source named by blanks only is no field", kBanner + blanks + crs + ": C:\\x\\\r\n" + by_place + summary,
+       {"Inf  1 file copied ok "}},
+      {"a heading", header + words + kHeading + Row("    Files : ", {2, 1, 1, 0, 0, 0}),
+       {"Wrn D: *.*1 file copied ok 1 file skipped (equal)"}},
+      {"a heading after CRs", header + crs + "Total    Copied   Skipped  Mismatch" + crs + "    FAILED    Extras\r\n" +
+       Row("    Files : ", {2, 1, 1, 0, 0, 0}), {"Wrn D: *.*1 file copied ok 1 file skipped (equal)"}},
+      {"an error after NULs", nuls + "2026/12/11 02:00:07 ERROR 32 (0x00000020) Copying File D:\\a.pst\r\n",
+       {"Err 32 Copying File D:\\a.pst"}},
+      {"an error by shape", words + "2026/12/11 02:00:07 FEHLER 5 (0x00000005) Kopieren D:\\b\r\n",
+       {"Err 5 Kopieren D:\\b"}},
+      {"the Spanish heading", header + words +
+       "Total   Copiado   OmitidoNo coincidencia     ERROR    Extras\r\n" + Row("Director.:", {1, 0, 1, 0, 0, 0}) +
+           Row(" Archivos:", {1, 1, 0, 0, 0, 0}),
+       {"Inf D: *.*1 file copied ok "}},
+      {"excluded files", header + words + "Exc Files : *.tmp\r\n" + summary, {"Inf D: *.*1 file copied ok "}},
+      {"a destination", "   Source : D:\\data\\\r\n" + words + "Dest : \\\\srv02\\x\\\r\n    Files : *.*\r\n" + summary,
+       {"Inf srv02 *.*1 file copied ok "}},
+      {"/NJS", kBanner + header + words + " /NJS\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = RunOn(c.log);
+    EXPECT_EQ(r.messages, c.want);
+    EXPECT_EQ(r.raw, ScanEveryLineWhole(c.log));
+  }
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ constexpr std::string_view kDest = "Dest :";
 constexpr std::string_view kDestEquals = "Dest =";  // when robocopy cannot get the file system type
 constexpr std::string_view kFiles = "Files :";
 constexpr std::string_view kExcluded = "Exc ";
+// The usage line: "Simple Usage :: ROBOCOPY source destination /MIR", the same after any
+// language's words; the banner has "ROBOCOPY" before its "::".
+constexpr std::string_view kUsageLine = ":: ROBOCOPY ";
 constexpr std::string_view kErrorWord = "ERROR ";
 constexpr std::string_view kHeading = "Total    Copied   Skipped  Mismatch    FAILED    Extras";
 // The Spanish heading holds "ERROR " as a column title: a heading, never an error line.
@@ -89,15 +92,28 @@ int64_t FindErrorMessage(std::string_view line) {
   return 0;
 }
 
-// " /NJS" and then a blank or the line's end, in any case: the run writes no summary.
-bool HoldsNoJobSummary(std::string_view line) {
+// A switch ends at the line's end or at a blank. The usage text lists switches as
+// " /NJS :: No Job Summary.": one followed by blanks and "::" is no switch of the job.
+bool EndsSwitch(std::string_view line, size_t end) {
+  if (end == line.size()) return true;
+  if (line[end] != ' ') return false;
+  while (end < line.size() && line[end] == ' ') ++end;
+  return line.compare(end, 2, "::") != 0;
+}
+
+// " /NJS" (no summary at all) and " /L" (list only, nothing copied), in any case: one pass over
+// the slashes of the line finds both.
+void FindRunMarks(std::string_view line, bool* no_job_summary, bool* list_only) {
   for (size_t p = line.find('/'); p != std::string_view::npos; p = line.find('/', p + 1)) {
-    if (p >= 1 && line[p - 1] == ' ' && p + 4 <= line.size() && (line[p + 1] | 0x20) == 'n' &&
-        (line[p + 2] | 0x20) == 'j' && (line[p + 3] | 0x20) == 's' && (p + 4 == line.size() || line[p + 4] == ' ')) {
-      return true;
+    if (p < 1 || line[p - 1] != ' ' || p + 1 >= line.size()) continue;
+    char c = line[p + 1] | 0x20;
+    if (c == 'l' && EndsSwitch(line, p + 2)) {
+      *list_only = true;
+    } else if (c == 'n' && p + 4 <= line.size() && (line[p + 2] | 0x20) == 'j' &&
+               (line[p + 3] | 0x20) == 's' && EndsSwitch(line, p + 4)) {
+      *no_job_summary = true;
     }
   }
-  return false;
 }
 
 // Reads the header by the order of its fields where no known label names them: the source,
@@ -135,7 +151,7 @@ void WriteSummary(ScanState* state, std::string_view line, int64_t start, std::s
   ReadSummaryCounts(state, line, start);
   ComposeSummary(state, comment);
   WriteStampedLine(out, state->MessageText);
-  state->AwaitingSummary = false;
+  state->RunOpen = false;
 }
 
 void WriteNoSummary(ScanState* state, std::string_view comment, Output* out) {
@@ -143,13 +159,13 @@ void WriteNoSummary(ScanState* state, std::string_view comment, Output* out) {
   std::string message = "Err ";
   message.append(label).append(" ").append(state->FileSelection).append(" no summary found");
   WriteStampedLine(out, message);
-  state->AwaitingSummary = false;
+  state->RunOpen = false;
 }
 
 }  // namespace
 
-// Every label holds ':', '=' or 'E'; banners, fields, error lines and rows of counts hold ':'
-// or '='; "/NJS" holds '/'.
+// Every label holds ':', '=' or 'E'; banners, usage lines, fields, error lines and rows of
+// counts hold ':' or '='; "/NJS" and "/L" hold '/'.
 const ByteSet kScanBytes(":=/E");
 
 void ScanLine(ScanState* state, std::string_view comment, Output* out) {
@@ -157,13 +173,18 @@ void ScanLine(ScanState* state, std::string_view comment, Output* out) {
   if (state->LinesLeftOut) state->LastRow = RowKind::kOther;  // a line left out holds no colon
 
   bool banner = IsBanner(line);
-  if (banner) {
-    if (state->AwaitingSummary) WriteNoSummary(state, comment, out);
-    state->AwaitingSummary = true;
-    state->InSummary = false;  // a new header, even when the run before was cut inside its table
-    state->Expected = HeaderField::kSource;
+  // Robocopy's usage line, in every language, when it refused a job: a run of its own, with no
+  // header, unless it stands inside a run that will write its summary.
+  bool usage =
+      !banner && (!state->RunOpen || state->NoJobSummary) && line.find(kUsageLine) != std::string_view::npos;
+  if (banner || usage) {
+    if (state->RunOpen && !state->NoJobSummary) WriteNoSummary(state, comment, out);
+    state->RunOpen = true;
+    state->NoJobSummary = state->ListOnly = false;
+    state->InSummary = false;  // a new run, even when the run before was cut inside its table
+    state->Expected = banner ? HeaderField::kSource : HeaderField::kNone;
   }
-  if (state->AwaitingSummary && HoldsNoJobSummary(line)) state->AwaitingSummary = false;
+  if (state->RunOpen) FindRunMarks(line, &state->NoJobSummary, &state->ListOnly);
 
   std::string_view dest_label;
   int64_t dest = FindDest(line, &dest_label);
@@ -210,5 +231,5 @@ void ScanLine(ScanState* state, std::string_view comment, Output* out) {
 }
 
 void FinishScan(ScanState* state, std::string_view comment, Output* out) {
-  if (state->AwaitingSummary) WriteNoSummary(state, comment, out);
+  if (state->RunOpen && !state->NoJobSummary) WriteNoSummary(state, comment, out);
 }

@@ -26,9 +26,12 @@ struct ScanState {
   int32_t Mismatch = 0;
   int32_t Failed = 0;
   int32_t Extras = 0;
-  // From a run's banner to its summary line; a run still waiting at the next banner or at the
-  // end of the log gets a line saying so. A run started with /NJS never waits.
-  bool AwaitingSummary = false;
+  // From a run's banner (or robocopy's usage line) to its summary line; a run still open at the
+  // next banner or at the end of the log gets a line saying so, unless it was started with /NJS.
+  bool RunOpen = false;
+  bool NoJobSummary = false;  // the open run was started with /NJS: it never writes a summary
+  // A run started with /L lists and copies nothing; its mark lasts to the next run.
+  bool ListOnly = false;
   HeaderField Expected = HeaderField::kNone;
   RowKind LastRow = RowKind::kOther;
   bool RowBeforeLastCounts = false;  // the line before the last was a row of counts

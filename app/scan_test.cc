@@ -157,13 +157,115 @@ TEST(ScanByLayout, EveryRunGetsAVerdict) {
   });
 }
 
-TEST(ScanByLayout, ReadFailureEndsTheRunQuietly) {
+TEST(ScanByLayout, ListOnlyRuns) {
+  const std::string header =
+      kBanner + "   Source : D:\\data\\\r\n     Dest : \\\\srv01\\b\\\r\n    Files : *.*\r\n";
+  const std::string table = kHeading + Row("   Files :", {2, 2, 0, 0, 0, 0});
+  const std::string listed = "Wrn srv01 *.* list only (/L), nothing copied";
+  auto run = [&](const std::string& options) { return header + "  Options : " + options + "\r\n" + table; };
+  RunCases({
+      {"/L first", run("/L *.* /S /E /R:2"), {listed}},
+      {"/L in the middle", run("*.* /S /L /E"), {listed}},
+      {"/L last", run("*.* /S /E /L"), {listed}},
+      {"/L last, trailing blanks", run("*.* /S /E /L   "), {listed}},
+      {"in lower case", run("*.* /l /s"), {listed}},
+      {"with a comment", run("*.* /L"), {"Wrn job1 *.* list only (/L), nothing copied"}, {"job1"}},
+      // Other switches that begin with L, and slashes that are no switch of their own.
+      {"/LOG:, /LEV:2, /LFSM, /L:x",
+       run("*.* /LOG:C:\\job.log /LEV:2 /LFSM /L:x"),
+       {"Inf srv01 *.*2 files copied ok "}},
+      {"no blank before it", run("*.* a/L C:/L"), {"Inf srv01 *.*2 files copied ok "}},
+      {"a list-only run, then a copying one",
+       run("*.* /L") + run("*.* /S"),
+       {listed, "Inf srv01 *.*2 files copied ok "}},
+      {"a copying run, then a list-only one",
+       run("*.* /S") + run("*.* /L"),
+       {"Inf srv01 *.*2 files copied ok ", listed}},
+      {"counts that do not add up: something failed even while listing",
+       header + "  Options : *.* /L\r\n" + kHeading + Row("   Files :", {4, 1, 2, 0, 1, 0}),
+       {"Err srv01 *.* 4 files : 1 Copied 2 Skipped 1 Failed"}},
+      {"all skipped as equal",
+       header + "  Options : *.* /L\r\n" + kHeading + Row("   Files :", {3, 0, 3, 0, 0, 0}),
+       {listed}},
+      {"killed", header + "  Options : *.* /L\r\n", {"Err srv01 *.* no summary found"}},
+      {"a summary by its shape, in a language LogSift does not know",
+       kBanner + "  Fonto : C:\\a\\\r\n  Celo : D:\\b\\\r\n  Dosieroj : *.*\r\n  Elektoj : *.* /L /S\r\n" +
+           kSummary,
+       {"Wrn D: *.* list only (/L), nothing copied"}},
+      {"/L before the banner does not count",
+       "  Options : *.* /L\r\n" + run("*.* /S"),
+       {"Inf srv01 *.*2 files copied ok "}},
+      {"no banner, no run, no mark",
+       "     Dest : D:\\x\\\r\n  Options : *.* /L\r\n" + table,
+       {"Inf D: 2 files copied ok "}},
+      {"/L and /NJS on one line: errors only", header + "  Options : *.* /L /NJS\r\n", {}},
+  });
+}
+
+// Robocopy prints its usage text when it refuses a job before its banner and header: the usage
+// line opens a run, so the refused job gets its line.
+TEST(ScanByLayout, UsageTextOfARefusedJob) {
+  const std::string refused =
+      "ERROR: no tiene el derecho de usuario para administrar auditor\xa1"
+      "as.\r\n\r\n"
+      "       Uso sencillo :: ROBOCOPY origen destino /MIR\r\n\r\n"
+      "             origen :: Directorio de origen (unidad:\\ruta o \\\\servidor\\recurso\\ruta).\r\n"
+      "               /MIR :: Crea un reflejo de un \xa0rbol de directorios completo.\r\n";
+  const std::string full_usage =
+      "              Usage :: ROBOCOPY source destination [file [file]...] [options]\r\n"
+      "                 /L :: List only - don't copy, timestamp or delete any files.\r\n"
+      "               /NJS :: No Job Summary.\r\n";
+  const std::string header =
+      kBanner + "   Source : D:\\data\\\r\n     Dest : \\\\srv01\\b\\\r\n    Files : *.*\r\n";
+  const std::string table = kHeading + Row("   Files :", {2, 2, 0, 0, 0, 0});
+  const std::string whole = header + table;
+  RunCases({
+      {"alone: no banner, no header", refused, {"Err   no summary found"}},
+      {"alone, with a comment", refused, {"Err nightly  no summary found"}, {"nightly"}},
+      {"after a complete run: its label and selection",
+       whole + refused,
+       {"Inf srv01 *.*2 files copied ok ", "Err srv01 *.* no summary found"}},
+      {"before a run", refused + whole, {"Err   no summary found", "Inf srv01 *.*2 files copied ok "}},
+      {"twice in a row: one line", refused + refused, {"Err   no summary found"}},
+      {"after a run started with /NJS",
+       header + "  Options : *.* /NJS\r\n" + refused,
+       {"Err srv01 *.* no summary found"}},
+      {"no header is read after it",
+       whole + refused + "  Fonto : C:\\a\\\r\n  Celo : E:\\x\\\r\n  Dosieroj : *.new\r\n",
+       {"Inf srv01 *.*2 files copied ok ", "Err srv01 *.* no summary found"}},
+      {"inside an open run it changes nothing",
+       header + refused + table,
+       {"Inf srv01 *.*2 files copied ok "}},
+      {"inside a run, the full usage lists /L :: and /NJS :: as no switches",
+       header + full_usage,
+       {"Err srv01 *.* no summary found"}},
+      {"after a table heading: the next files line is no summary",
+       whole + kHeading + refused + "    Files : *.doc\r\n",
+       {"Inf srv01 *.*2 files copied ok ", "Err srv01 *.doc no summary found"}},
+      {"the usage line in other languages",
+       "       Simple Usage :: ROBOCOPY source destination /MIR\r\n" + whole +
+           "\xbc\xf2\xb5\xa5\xd3\xc3\xb7\xa8:: ROBOCOPY source destination /MIR\r\n" + whole + full_usage,
+       {"Err   no summary found", "Inf srv01 *.*2 files copied ok ", "Err srv01 *.* no summary found",
+        "Inf srv01 *.*2 files copied ok ", "Err srv01 *.* no summary found"}},
+      // Read as a usage line, this banner would read no header, and the label would stay empty.
+      {"a banner with a version after its \"::\" is a banner",
+       "   ROBOCOPY     ::     Robust File Copy :: ROBOCOPY 10.0\r\n  Fonto : C:\\a\\\r\n  Celo : "
+       "D:\\b\\\r\n  Dosieroj : *.*\r\n" +
+           kSummary,
+       {"Inf D: *.*3 files copied ok "}},
+      {"\"::ROBOCOPY\" without its blanks is no usage line", ":: ROBOCOPY\r\nx ::ROBOCOPY y\r\n", {}},
+  });
+}
+
+// A failed read ends the scan: no more verdicts, and the run it cut off gets no line of its own,
+// since the line that says the log is not readable stands for it.
+TEST(ScanByLayout, ReadFailureEndsTheScan) {
   FakeSystem sys;
   sys.files["job.log"] = kBanner + "ERROR 5 (0x5) a\r\n" + std::string(100, 'x') + "\r\n";
   sys.max_read = 16;  // the first lines arrive before the failing read
   sys.fail_read_at = 100;
-  EXPECT_EQ(RunLogSift({"job.log"}, FakePlatform(&sys)), kExitOk);
-  EXPECT_EQ(sys.out, "09/07/01 21:49 Err 5 a\r\n");
+  EXPECT_EQ(RunLogSift({"job.log"}, FakePlatform(&sys)), kExitNoLog);
+  EXPECT_EQ(sys.out, "09/07/01 21:49 Err 5 a\r\n09/07/01 21:49 LogSift Err Logfile job.log not readable\r\n");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Fuzzes the whole run on an in-memory system: arbitrary log bytes and comment in, verdict lines
-// out. Checks the shape of every line, that summaries name the comment, that the reader cuts the
-// same lines whatever the block and read sizes, and what a failed write or read leaves behind.
+// out. Checks the shape of every line, that summaries name the comment, that the reader reads the
+// forms and cuts the lines of a plain model whatever the block and read sizes, and what a failed
+// write or read leaves behind and the exit code it ends with.
 //
 // Input: one byte choosing the block and read sizes, the comment up to the first LF, the log
-// (UTF-16LE when it begins FF FE).
+// (each stretch between bytes 0E written as UTF-16LE units).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@
 #include "report/output.h"
 #include "tests/fake_platform.h"
 #include "tests/filter_model.h"
+#include "tests/form_model.h"
 
 namespace {
 
@@ -25,60 +27,21 @@ using Lines = std::vector<std::string>;
 
 constexpr std::string_view kStamp = "09/07/01 21:49 ";  // the fake clock's time
 
-// The line rules read over the whole buffer at once: text ends at the first Ctrl-Z, LF ends a
-// line, CRs vanish, bytes after the last LF (even only CRs) make one more line.
-Lines ReferenceLines(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1a'));
-  Lines lines;
-  std::string line;
-  bool started = false;
+// The log from the fuzzer's bytes: a byte 0E switches between writing the bytes as they are
+// and writing each as a UTF-16LE unit (byte, 00), so that logs come in stretches of both forms.
+std::string BuildLog(std::string_view bytes) {
+  std::string log;
+  bool wide = false;
   for (char c : bytes) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      started = false;
+    if (c == '\x0e') {
+      wide = !wide;
     } else {
-      started = true;
-      if (c != '\r') line += c;
+      log += c;
+      if (wide) log += '\0';
     }
   }
-  if (started) lines.push_back(line);
-  return lines;
+  return log;
 }
-
-void AppendUtf8(uint32_t c, std::string* out) {
-  if (c < 0x80) {
-    *out += static_cast<char>(c);
-    return;
-  }
-  int tail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-  const unsigned lead[] = {0, 0xC0, 0xE0, 0xF0};
-  *out += static_cast<char>(lead[tail] | (c >> (6 * tail)));
-  for (int i = tail - 1; i >= 0; --i) *out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
-}
-
-// A log that begins FF FE is UTF-16LE: units paired into characters, UTF-8 out (the fake's
-// 8-bit form), "?" for an unpaired surrogate and for an odd last byte.
-std::string DecodedText(std::string_view bytes) {
-  std::vector<uint32_t> units;
-  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-    units.push_back(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
-  }
-  std::string text;
-  for (size_t i = 0; i < units.size(); ++i) {
-    uint32_t u = units[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] <= 0xDFFF) {
-      AppendUtf8(0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00), &text);
-    } else {
-      AppendUtf8(u >= 0xD800 && u <= 0xDFFF ? '?' : u, &text);
-    }
-  }
-  if (bytes.size() % 2 == 1) text += '?';
-  return text;
-}
-
-bool IsUtf16(std::string_view log) { return log.size() >= 2 && log[0] == '\xff' && log[1] == '\xfe'; }
 
 // The lines handed out; with wanted set, each line's left_out goes to left_outs.
 Lines ReaderLines(const std::string& log, size_t block_size, size_t max_read, const ByteSet* wanted = nullptr,
@@ -188,55 +151,68 @@ std::string ScanLineByLine(const std::string& log, const std::string& comment, b
   return sys.out;
 }
 
-std::string Run(const std::string& log, const std::string& comment, FakeSystem* sys) {
+std::string Run(const std::string& log, const std::string& comment, FakeSystem* sys, int code = kExitOk) {
   sys->files["log"] = log;
   std::vector<std::string> args = {"log"};
   if (!comment.empty()) args.push_back(comment);
-  Check(RunLogSift(args, FakePlatform(sys)) == kExitOk, "a scan ends with exit code 0");
+  Check(RunLogSift(args, FakePlatform(sys)) == code, "the run ends with the exit code of what happened");
   return sys->out;
 }
 
-// After the first failed write nothing more is written: the output is the first lines, whole.
+// After the first failed write nothing more is written: the output is the first lines, whole,
+// and a run that lost lines ends with exit code 1.
 void CheckWriteFailure(const std::string& log, const std::string& comment, const std::string& full) {
   size_t lines = CountLf(full);
   for (size_t k : {size_t{0}, lines / 2, lines > 0 ? lines - 1 : 0}) {
     FakeSystem sys;
     sys.writes_before_failure = static_cast<int>(k);
-    std::string got = Run(log, comment, &sys);
+    std::string got = Run(log, comment, &sys, k < lines ? kExitUnfinished : kExitOk);
     size_t cut = 0;
     for (size_t i = 0; i < k; ++i) cut = full.find('\n', cut) + 1;
     CheckEqual(got, full.substr(0, cut), "a failed write keeps the lines before it and ends the output");
   }
 }
 
+// Whether a read fails at fail_at, and how many bytes were delivered before it. The reader reads
+// the two first bytes apart (to look for FF FE), then blocks; the fake delivers min(asked,
+// max_read, rest) bytes and fails the first read that would reach the offset.
+bool ReadFails(const std::string& log, size_t fail_at, size_t block_size, size_t max_read,
+               size_t* delivered) {
+  size_t ctrl_z_end;
+  ModelText(log, nullptr, &ctrl_z_end);
+  *delivered = 0;
+  for (;;) {
+    size_t asked = *delivered < 2 ? 2 - *delivered : block_size;
+    size_t n = std::min({asked, max_read, log.size() - *delivered});
+    if (*delivered + n >= fail_at && (n > 0 || *delivered == fail_at)) return true;
+    *delivered += n;
+    if (n == 0) return false;
+    // Nothing after a Ctrl-Z is read (the two first bytes are read whatever they hold).
+    if (*delivered >= 2 && ctrl_z_end <= *delivered) return false;
+  }
+}
+
+// What the scan writes for the lines completed in the bytes delivered before a failed read; a
+// run they leave open gets no line.
+std::string BeforeFailure(const std::string& log, const std::string& comment, size_t delivered) {
+  size_t last_lf = delivered == 0 ? std::string::npos : log.rfind('\n', delivered - 1);
+  // 0D 00 0A at the failure might have begun a switch: its line is not complete.
+  if (delivered >= 3 && log.compare(delivered - 3, 3, std::string_view("\r\0\n", 3)) == 0) {
+    last_lf = delivered == 3 ? std::string::npos : log.rfind('\n', delivered - 4);
+  }
+  return ScanLineByLine(last_lf == std::string::npos ? "" : log.substr(0, last_lf + 1), comment, false);
+}
+
 // A read that fails at a given offset: the lines completed in the bytes delivered before it are
-// handled, the line in progress and everything after it give nothing. The reader reads the two
-// first bytes apart (to look for FF FE), then blocks; the fake delivers min(asked, max_read,
-// rest) bytes and fails the first read that would reach the offset.
+// handled, the line in progress and everything after it give nothing; then the run writes one
+// line saying the log is not readable and ends with exit code 5.
 void CheckReadFailure(const std::string& log, const std::string& comment, const std::string& full,
                       size_t block_size, size_t max_read) {
   if (log.empty()) return;
   size_t fail_at = log.size() / 2 + 1;
-  size_t delivered = 0;
-  bool fails = false;
-  for (;;) {
-    size_t asked = delivered < 2 ? 2 - delivered : block_size;
-    size_t n = std::min({asked, max_read, log.size() - delivered});
-    if (delivered + n >= fail_at && (n > 0 || delivered == fail_at)) {
-      fails = true;
-      break;
-    }
-    delivered += n;
-    if (n == 0) break;
-    // Nothing after a Ctrl-Z is read (the two first bytes are read whatever they hold).
-    if (delivered >= 2 && log.find('\x1a') < delivered) break;
-  }
-  std::string want = full;
-  if (fails) {
-    size_t last_lf = delivered == 0 ? std::string::npos : log.rfind('\n', delivered - 1);
-    // The lines before the failure are scanned; a run they leave open gets no line.
-    want = ScanLineByLine(last_lf == std::string::npos ? "" : log.substr(0, last_lf + 1), comment, false);
-  }
+  size_t delivered;
+  bool fails = ReadFails(log, fail_at, block_size, max_read, &delivered);
+  std::string want = fails ? BeforeFailure(log, comment, delivered) : full;
   FakeScan scan;
   scan.sys.fail_read_at = static_cast<int64_t>(fail_at);
   scan.sys.max_read = max_read;
@@ -250,13 +226,34 @@ void CheckReadFailure(const std::string& log, const std::string& comment, const 
   FinishScan(&state, comment, &scan.out);
   Close(&scan.reader);
   const FakeSystem& sys = scan.sys;
-  if (IsUtf16(log)) {
+
+  // The whole run, at its own block size.
+  FakeSystem run;
+  run.fail_read_at = static_cast<int64_t>(fail_at);
+  run.max_read = max_read;
+  bool run_fails = ReadFails(log, fail_at, kDefaultBlockSize, max_read, &delivered);
+  std::string got = Run(log, comment, &run, run_fails ? kExitNoLog : kExitOk);
+  const std::string unreadable = std::string(kStamp) + "LogSift Err Logfile log not readable\r\n";
+  if (run_fails) {
+    Check(got.size() >= unreadable.size() &&
+              got.compare(got.size() - unreadable.size(), unreadable.size(), unreadable) == 0,
+          "a failed read ends the output with the line that says so");
+    got.resize(got.size() - unreadable.size());
+  }
+
+  bool eight_bit = false;
+  ModelText(log, &eight_bit);
+  if (!eight_bit) {
     // Decoded text does not map back to byte offsets; its lines are still whole and in order.
-    Check(full.compare(0, sys.out.size(), sys.out) == 0 && (sys.out.empty() || sys.out.back() == '\n'),
-          "a failed read of a UTF-16 log keeps whole lines of the full output");
+    for (const std::string& out : {sys.out, got}) {
+      Check(full.compare(0, out.size(), out) == 0 && (out.empty() || out.back() == '\n'),
+            "a failed read of a log with UTF-16 keeps whole lines of the full output");
+    }
     return;
   }
   CheckEqual(sys.out, want, "a failed read keeps the lines completed before it and nothing after");
+  CheckEqual(got, run_fails ? BeforeFailure(log, comment, delivered) : full,
+             "the run after a failed read: the lines before it, then only the line that says so");
 }
 
 }  // namespace
@@ -277,9 +274,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   size_t lf = rest.find('\n');
   std::string comment(rest.substr(0, lf));
-  std::string log(lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1));
+  std::string log = BuildLog(lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1));
 
-  Lines want = ReferenceLines(IsUtf16(log) ? DecodedText(log) : log);
+  Lines want = ModelLines(ModelText(log));
   Check(ReaderLines(log, kDefaultBlockSize, SIZE_MAX) == want, "the reader follows the line rules");
   Check(ReaderLines(log, block_size, max_read) == want, "the lines do not depend on the block split");
   CheckFilter(log, want, block_size, max_read);

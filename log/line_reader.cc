@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr char kCtrlZ = 26;
+constexpr size_t kMaxHeld = 4;  // the decoder holds back at most three bytes
+constexpr size_t kShortenAt = 64 * 1024;
+constexpr size_t kKeptEnds = 4 * 1024;
 
 // Makes room for n more bytes after end. Doubling keeps a long line's moves few, and realloc
 // lets the system move a large buffer by remapping its pages, not by copying them.
@@ -22,58 +24,58 @@ void Reserve(LogLineReader* r, size_t n) {
   r->room = room;
 }
 
-// One read to buf[end, end + size): the count, or 0 once the file has nothing more (its end or
+// One read to buf[at, at + size): the count, or 0 once the file has nothing more (its end or
 // a failure).
-size_t ReadSome(LogLineReader* r, size_t size) {
-  int64_t n = r->platform->ReadLog(r->platform->ctx, r->handle, r->buf.get() + r->end, size);
+size_t ReadSome(LogLineReader* r, size_t at, size_t size) {
+  int64_t n = r->platform->ReadLog(r->platform->ctx, r->handle, r->buf.get() + at, size);
   if (n > 0) return static_cast<size_t>(n);
   r->source_done = true;
-  if (n < 0) *r->failed = true;
+  if (n < 0) *r->failed = r->unreadable = true;
   return 0;
 }
 
-// Appends the next read's text to buf, decoded when the log is UTF-16; 0 when none comes. A
-// read too short to finish a character decodes to nothing, so reading goes on until one does.
-size_t ReadText(LogLineReader* r) {
+// Reads and decodes until some text joins buf at end; false when no more comes (the file's end,
+// a Ctrl-Z or a failure). A read may give no text yet: a UTF-16 unit cut in two, or bytes held
+// back because they might begin a switch of form.
+bool ReadText(LogLineReader* r) {
   size_t block = std::max<size_t>(r->block_size, 1);
-  while (!r->source_done) {
-    Reserve(r, block);
-    size_t n = ReadSome(r, block);
-    if (*r->failed || !r->utf16) return n;
-    // The raw bytes wait in buf's free room while they are decoded.
-    r->text.clear();
-    DecodeUtf16(&r->decoder, r->buf.get() + r->end, n, n == 0, &r->text);
-    Reserve(r, r->text.size());
-    std::memcpy(r->buf.get() + r->end, r->text.data(), r->text.size());
-    if (!r->text.empty()) return r->text.size();
+  while (!r->text_done) {
+    size_t n = 0;
+    if (!r->source_done) {
+      Reserve(r, r->held + block);
+      n = ReadSome(r, r->end + r->held, block);
+      if (*r->failed) return false;
+    }
+    size_t raw = r->held + n;
+    size_t held = 0;
+    size_t in_place = DecodeForms(&r->decoder, r->buf.get() + r->end, raw, r->source_done, &r->text, &held);
+    if (r->decoder.ended) r->source_done = true;  // nothing after a Ctrl-Z is ever read
+    r->text_done = r->source_done;
+    // The held bytes go after the text, which may be longer than the raw bytes it came from.
+    char keep[kMaxHeld];
+    std::memcpy(keep, r->buf.get() + r->end + raw - held, held);
+    size_t got = in_place + r->text.size();
+    Reserve(r, got + held);
+    std::memcpy(r->buf.get() + r->end + in_place, r->text.data(), r->text.size());
+    r->end += got;
+    std::memcpy(r->buf.get() + r->end, keep, held);
+    r->held = held;
+    if (got > 0) return true;
   }
-  return 0;
-}
-
-// Ends the text at a Ctrl-Z among the n bytes after end, then takes them in.
-void TakeIn(LogLineReader* r, size_t n) {
-  char* from = r->buf.get() + r->end;
-  if (const void* z = std::memchr(from, kCtrlZ, n)) {
-    n = static_cast<size_t>(static_cast<const char*>(z) - from);
-    r->source_done = true;  // nothing after a Ctrl-Z is ever read
-  }
-  r->end += n;
+  return false;
 }
 
 // Moves the line in progress to the front of buf and reads more after it; false when no more
-// text comes (the file's end, a Ctrl-Z or a failure).
+// text comes.
 bool Refill(LogLineReader* r) {
-  if (r->source_done) return false;
+  if (r->text_done) return false;
   if (r->line_start > 0) {
-    std::memmove(r->buf.get(), r->buf.get() + r->line_start, r->end - r->line_start);
+    std::memmove(r->buf.get(), r->buf.get() + r->line_start, r->end + r->held - r->line_start);
     r->end -= r->line_start;
     r->searched -= r->line_start;
     r->line_start = 0;
   }
-  size_t n = ReadText(r);
-  if (n == 0) return false;
-  TakeIn(r, n);
-  return true;
+  return ReadText(r);
 }
 
 // Removes the CRs of p[0, n) in place, moving each stretch between them down as one block.
@@ -102,31 +104,66 @@ bool HandOut(LogLineReader* r, size_t stop, size_t next, std::string_view* line)
   return true;
 }
 
+// The middle of a long line, shrunk in place to what the scan can tell from it: its runs of
+// blanks one blank each, and no more than nine other bytes. Returns the new size.
+size_t ShrinkMiddle(char* p, size_t n) {
+  constexpr size_t kMostOthers = 9;  // one more than "ROBOCOPY": enough to rule out a banner
+  size_t out = 0;
+  size_t others = 0;
+  for (size_t i = 0; i < n && others < kMostOthers; ++i) {
+    if (p[i] == ' ' && out > 0 && p[out - 1] == ' ') continue;
+    others += p[i] != ' ';
+    p[out++] = p[i];
+  }
+  return out;
+}
+
+// Keeps the line in progress short while it holds no wanted byte: a line without LF can run
+// for gigabytes (a crash can leave them), and the scan may still want it when a wanted byte
+// comes. Before that byte, the scan reads such a line only through the few dozen bytes right
+// before the wanted byte (a heading, "Exc " before "Files :", the "Dest " stem, the date before
+// an error word, " /NJS"), places it compares with small numbers, whether some byte is not a
+// blank (a field's name) and whether it is blanks, "ROBOCOPY", blanks (a banner). So its CRs
+// can go early, and the middle between its first and last few KiB can shrink as ShrinkMiddle
+// does: the scan gives the same verdicts for the short line as for the whole one.
+void Shorten(LogLineReader* r) {
+  char* line = r->buf.get() + r->line_start;
+  size_t size = StripCrs(line, r->end - r->line_start);
+  if (size > kShortenAt) {
+    char* middle = line + kKeptEnds;
+    char* tail = line + size - kKeptEnds;
+    size_t kept = ShrinkMiddle(middle, static_cast<size_t>(tail - middle));
+    std::memmove(middle + kept, tail, kKeptEnds);
+    size = 2 * kKeptEnds + kept;
+  }
+  std::memmove(line + size, r->buf.get() + r->end, r->held);
+  r->end = r->searched = r->line_start + size;
+}
+
 }  // namespace
 
 void Open(LogLineReader* r, const Platform* platform, bool* failed, const std::string& path) {
   r->platform = platform;
   r->failed = failed;
-  r->left_out = r->utf16 = false;
-  r->decoder = Utf16Decoder();
+  r->left_out = r->unreadable = false;
+  r->decoder = FormDecoder();
   r->decoder.platform = platform;
-  r->end = r->line_start = r->searched = 0;
+  r->end = r->held = r->line_start = r->searched = 0;
   r->line_wanted = r->skipped_line = false;
   Reserve(r, 2);  // buf is never null, so the searches never see a null pointer
   r->handle = platform->OpenLog(platform->ctx, path);
-  r->source_done = r->handle < 0;
+  r->source_done = r->text_done = r->handle < 0;
   if (r->handle < 0) {
-    *failed = true;
+    *failed = r->unreadable = true;
     return;
   }
   // The first two bytes are read apart, to look for the UTF-16LE mark.
-  while (r->end < 2 && !r->source_done) r->end += ReadSome(r, 2 - r->end);
-  size_t head = r->end;
-  r->end = 0;
+  size_t head = 0;
+  while (head < 2 && !r->source_done) head += ReadSome(r, head, 2 - head);
   if (head == 2 && r->buf.get()[0] == '\xff' && r->buf.get()[1] == '\xfe') {
-    r->utf16 = true;  // the mark is not part of the first line
+    r->decoder.utf16 = true;  // the mark is not part of the first line
   } else {
-    TakeIn(r, head);
+    r->held = head;  // decoded with the next read, as the start of the log
   }
 }
 
@@ -153,6 +190,7 @@ bool NextLine(LogLineReader* r, std::string_view* line) {
       }
       r->searched = r->end;
     }
+    if (r->wanted && !r->line_wanted && r->end - r->line_start > kShortenAt) Shorten(r);
     if (!Refill(r)) {
       // The text ended: bytes after the last LF, if only CRs, make one more line.
       bool last = !*r->failed && r->line_start < r->end && (!r->wanted || r->line_wanted);
@@ -164,9 +202,9 @@ bool NextLine(LogLineReader* r, std::string_view* line) {
 void Close(LogLineReader* r) {
   if (r->handle >= 0) r->platform->CloseLog(r->platform->ctx, r->handle);
   r->handle = -1;
-  r->source_done = true;
+  r->source_done = r->text_done = true;
   r->buf.reset();
-  r->room = r->end = r->line_start = r->searched = 0;
+  r->room = r->end = r->held = r->line_start = r->searched = 0;
   std::string().swap(r->text);
-  r->decoder = Utf16Decoder();
+  r->decoder = FormDecoder();
 }

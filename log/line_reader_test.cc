@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "tests/fake_platform.h"
 #include "tests/filter_model.h"
+#include "tests/form_model.h"
 #include "tests/text_forms.h"
 
 namespace {
@@ -60,7 +62,7 @@ TEST(LogLineReader, LineEndsAtEveryBlockSize) {
       {"\r\r\r", {""}},                     // only CRs: one empty line
       {"\x1a", {}},                         // a lone Ctrl-Z
       {"a\r\nb\x1a\r\n", {"a", "b"}},
-      {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},  // NUL is ordinary
+      {std::string("ab\0c\n", 5), {std::string("ab\0c", 4)}},  // NUL inside a line is ordinary
       {"\x80\xff\xfe\n", {"\x80\xff\xfe"}},  // 8-bit bytes untouched
       {"\xff", {"\xff"}},                  // too short for a UTF-16 mark
       {std::string("\xfe\xff\0a\n", 5), {std::string("\xfe\xff\0a", 4)}},  // big-endian mark: not decoded
@@ -73,26 +75,6 @@ TEST(LogLineReader, LineEndsAtEveryBlockSize) {
       EXPECT_EQ(ReadAll(r.content, block), r.want);
     }
   }
-}
-
-// The line rules in their plainest form, to hold the reader's block-wise search against.
-Lines PlainLines(const std::string& content) {
-  Lines lines;
-  std::string line;
-  bool open = false;  // bytes of a line were seen, if only CRs
-  for (char c : content) {
-    if (c == '\x1a') break;
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      open = false;
-      continue;
-    }
-    open = true;
-    if (c != '\r') line += c;
-  }
-  if (open) lines.push_back(line);
-  return lines;
 }
 
 TEST(LogLineReader, LineEndsAnywhereInAChunkOrBlock) {
@@ -116,7 +98,7 @@ TEST(LogLineReader, LineEndsAnywhereInAChunkOrBlock) {
   for (size_t block : {1, 3, 63, 64, 65, 127, 130, 4096, 65536}) {
     for (size_t c = 0; c < std::size(contents); ++c) {
       SCOPED_TRACE("block " + std::to_string(block) + ", content " + std::to_string(c));
-      EXPECT_EQ(ReadAll(contents[c], block), PlainLines(contents[c]));
+      EXPECT_EQ(ReadAll(contents[c], block), ModelLines(ModelText(contents[c])));
     }
   }
 }
@@ -226,6 +208,110 @@ TEST(LogLineReader, Utf16LogsAreDecodedAtEveryBlockSize) {
   }
 }
 
+// UTF-16LE without the mark, as robocopy's /UNILOG+ and other appenders write it.
+std::string Units(const std::u16string& units) { return Utf16Le(units).substr(2); }
+
+TEST(LogLineReader, FormsSwitchByTheirRulesAtEveryBlockSize) {
+  struct Row {
+    std::string content;
+    Lines want;
+  } rows[] = {
+      // A byte 01..7F then 00 at a line start: UTF-16 from that byte.
+      {Units(u"\r\n-a\r\n"), {"", "-a"}},  // the log's start, no mark
+      {"x\n" + Units(u"\tb\r\n"), {"x", "\tb"}},
+      {"xy\n" + Units(u" b\r\n"), {"xy", " b"}},  // at an odd offset
+      {"x\n" + Units(u" \u00e9t\u00e9\r\n"), {"x", " \xc3\xa9t\xc3\xa9"}},
+      // 0D 00 0A 00 anywhere: the line in progress ends, UTF-16 after it.
+      {"cut off" + Units(u"\r\nnext\r\n"), {"cut off", "next"}},
+      {"cut of" + Units(u"\r\nnext\r\n"), {"cut of", "next"}},  // at an even offset
+      {"a\r\n\x80" + Units(u"\r\n5\r\n"), {"a", "\x80", "5"}},   // a high byte before it
+      {std::string("x\n\r\0\n\0y\0", 8), {"x", "", "y"}},       // both rules at one byte
+      // In UTF-16, the unit 0A0D: 8-bit from its first byte, an 8-bit CR LF.
+      {Units(u"\r\na") + "\r\nb\r\n", {"", "a", "b"}},
+      {Utf16Le(u"a\r\n") + "\r\n---\r\n", {"a", "", "---"}},  // the mark, then an OEM run
+      {"xy\n" + Units(u"b\r\n") + "\r\nc\n", {"xy", "b", "", "c"}},  // UTF-16 on an odd grid
+      {Units(u"\r\na") + "\r\n" + Units(u"\r\nb"), {"", "a", "", "b"}},  // back to UTF-16
+      {"o\n" + Units(u"u\r\n") + "\r\no" + Units(u"\r\nu") + "\r\n\x1a" + Units(u"x"), {"o", "u", "", "o", "u"}},
+      // Near misses: the log stays in its form.
+      {std::string("ab\0c\n", 5), {std::string("ab\0c", 4)}},     // a NUL inside a line
+      {std::string("a\n\0\0b\n", 6), {"a", std::string("\0\0b", 3)}},  // 00 00 at a line start
+      {std::string("a\n\x80\0b\n", 6), {"a", std::string("\x80\0b", 3)}},  // 80 00 at a line start
+      {std::string("a\r\0\n", 4), {std::string("a\0", 2)}},       // 0D 00 0A at the end
+      {std::string("a\r\0\nb", 5), {std::string("a\0", 2), "b"}},  // 0D 00 0A, then no 00
+      {"a\n\xff\xfe" + Units(u"b\n"), {"a", std::string("\xff\xfe" "b\0", 4), std::string("\0", 1)}},
+      {Units(u"\r\nx") + "y\r\nz", {"", "x" + Utf8(u"\u0d79") + Utf8(u"\u7a0a")}},  // 0D 0A across units
+      {Units(u"\r\na\u1a41b"), {"", "a" + Utf8(u"\u1a41") + "b"}},  // a 1A byte inside a unit
+      {"x\n" + Units(u"a\x1a" u"b"), {"x", "a"}},                   // a Ctrl-Z unit
+      {std::string("x\n\x1a\0y\n", 6), {"x"}},                     // Ctrl-Z as byte and as unit
+      {Units(u"\r\na") + "\x1a\n", {"", "a" + Utf8(u"\u0a1a")}},  // no Ctrl-Z: one unit
+  };
+  for (size_t block : {1, 2, 3, 4, 5, 4096}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE("block " + std::to_string(block) + ": " + testing::PrintToString(r.content));
+      EXPECT_EQ(ReadAll(r.content, block), r.want);
+      EXPECT_EQ(ModelLines(ModelText(r.content)), r.want) << "the plain model disagrees";
+    }
+  }
+}
+
+// A log in stretches of both forms, joined as robocopy and other appenders join them: at a line
+// start, after a line cut off mid-way, back to 8-bit on the unit grid or off it, with runs of
+// NULs, Ctrl-Z now and then, surrogates and CR LF pairs in either form.
+std::string MixedLog(uint32_t* seed) {
+  auto next = [seed] {
+    *seed = *seed * 1103515245 + 12345;
+    return *seed >> 16;
+  };
+  const char bytes[] = {'\n', '\r', '\0', '\0', '\x80', '\xff', '\xfe', ':', 'E', '=', ' ', 'a', 'b', '\x1a'};
+  const char16_t units[] = {u'\r', u'\n', u'\r', u'\n', u':', u'E', u' ', u'a', u'\u00e9', u'\u4e2d',
+                            0xd83d, 0xde00, 0x0a0d, 0x1a41, 0x001a, 0x0d0a};
+  std::string log = next() % 4 == 0 ? "\xff\xfe" : "";
+  size_t stretches = 1 + next() % 6;
+  for (size_t k = 0; k < stretches; ++k) {
+    size_t n = next() % 40;
+    if (next() % 2 == 0) {
+      std::u16string u = next() % 2 ? u"\r\n" : u"";
+      while (u.size() < n) {
+        char16_t c = units[next() % std::size(units)];
+        if ((c == 0x001a || c == 0x0a0d) && next() % 6 != 0) continue;  // keep endings rare
+        u += c;
+      }
+      log += Units(u);
+    } else {
+      std::string b = next() % 2 ? "\r\n" : "";
+      while (b.size() < n) {
+        char c = bytes[next() % std::size(bytes)];
+        if (c == '\x1a' && next() % 8 != 0) continue;
+        b += c;
+      }
+      log += b;
+    }
+    if (next() % 5 == 0) log += std::string(next() % 9, '\0');
+  }
+  if (next() % 4 == 0) log.pop_back();
+  return log;
+}
+
+TEST(LogLineReader, MixedFormsReadAsThePlainModelAtEveryBlockSize) {
+  uint32_t seed = 16;
+  const ByteSet wanted(":=/E");
+  for (int round = 0; round < 400; ++round) {
+    std::string content = MixedLog(&seed);
+    Lines want = ModelLines(ModelText(content));
+    Lines want_kept;
+    std::vector<bool> want_left_out;
+    FilterLines(want, ":=/E", &want_kept, &want_left_out);
+    for (size_t block : {1, 2, 3, 4, 5, 7, 64, 4096}) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", block " + std::to_string(block) + ": " +
+                   testing::PrintToString(content));
+      ASSERT_EQ(ReadAll(content, block), want);
+      std::vector<bool> left_out;
+      ASSERT_EQ(ReadAll(content, block, &wanted, &left_out), want_kept);
+      ASSERT_EQ(left_out, want_left_out);
+    }
+  }
+}
+
 TEST(LogLineReader, Utf16GoesThroughThePlatformsEightBitForm) {
   // As a code page would: what it lacks becomes "?"; a pair reaches it whole.
   FakeSystem sys;
@@ -282,6 +368,66 @@ TEST(LogLineReader, Utf16MemoryDoesNotGrowWithTheFile) {
   EXPECT_LE(most_text, 2 * 4096u);  // one decoded block, whatever the file's size
   EXPECT_LE(most_room, 8 * 4096u);  // until the long line: a few blocks
   Close(&reader);
+}
+
+// A log of one line of 1 GiB of NULs without LF, as a crash leaves it, made as it is read, then
+// one more line.
+struct EndlessNuls {
+  uint64_t left = 0;
+  std::string last;
+};
+EndlessNuls* endless = nullptr;
+
+int64_t ReadNuls(void*, int64_t, char* buf, size_t size) {
+  size_t n = static_cast<size_t>(std::min<uint64_t>(size, endless->left));
+  std::memset(buf, 0, n);
+  endless->left -= n;
+  if (n == 0) {
+    n = std::min(size, endless->last.size());
+    endless->last.copy(buf, n);
+    endless->last.erase(0, n);
+  }
+  return static_cast<int64_t>(n);
+}
+
+TEST(LogLineReader, AGigabyteLineWithoutWantedBytesTakesLittleMemory) {
+  const ByteSet wanted(":=/E");
+  // After the NULs, a line of its own, or the end of the NUL line, which the filter then wants.
+  for (bool own_line : {true, false}) {
+    SCOPED_TRACE(own_line ? "a line of its own" : "the end of the NUL line");
+    EndlessNuls nuls;
+    nuls.left = 1ull << 30;
+    nuls.last = own_line ? "\r\nERROR 5 x\r\n" : " ERROR 5 x\r\n";
+    endless = &nuls;
+    FakeSystem sys;
+    sys.files["log"] = "";
+    Platform p = FakePlatform(&sys);
+    p.ReadLog = ReadNuls;
+    bool failed = false;
+    LogLineReader reader;
+    reader.wanted = &wanted;
+    Open(&reader, &p, &failed, "log");
+    Lines lines;
+    std::string_view line;
+    size_t most_room = 0;
+    while (NextLine(&reader, &line)) {
+      lines.emplace_back(line);
+      most_room = std::max(most_room, reader.room);
+    }
+    most_room = std::max(most_room, reader.room);
+    Close(&reader);
+    endless = nullptr;
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(lines.size(), 1u);
+    if (own_line) {
+      EXPECT_EQ(lines[0], "ERROR 5 x");
+    } else {
+      EXPECT_LT(lines[0].size(), 64u * 1024);  // shortened, and still its own end
+      EXPECT_EQ(lines[0].substr(lines[0].size() - 10), " ERROR 5 x");
+      EXPECT_EQ(lines[0].find_first_not_of('\0'), lines[0].size() - 10);
+    }
+    EXPECT_LE(most_room, 4 * kDefaultBlockSize);
+  }
 }
 
 TEST(LogLineReader, LongLinesAcrossBlocksAreWhole) {

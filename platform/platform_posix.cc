@@ -14,6 +14,10 @@
 #include "platform/platform.h"
 #include "text/utf8.h"
 
+// stat would fail on a log past 4 GiB (EOVERFLOW) and open past 2 GiB: the build must give
+// 32-bit systems 64-bit sizes and offsets.
+static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
+
 namespace {
 
 bool IsFile(void*, const std::string& path) {

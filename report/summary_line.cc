@@ -1,5 +1,6 @@
 // Composes the one-line verdict of a copy run from its summary counts:
-// "Inf " or "Wrn " when copied and skipped add up to the total, "Err " with every count otherwise.
+// "Inf " or "Wrn " when copied and skipped add up to the total, "Err " with every count otherwise;
+// a list-only run that adds up copied nothing, and says so.
 #include "report/summary_line.h"
 
 #include <cstdint>
@@ -24,6 +25,12 @@ void ComposeSummary(ScanState* state, std::string_view comment) {
   // The true sum: a wrapped 32-bit one could call a row of absurd counts balanced.
   int64_t sum = static_cast<int64_t>(state->Copied) + state->Skipped;
   if (sum == state->Total) {
+    if (state->ListOnly) {
+      // Robocopy counts what it would have copied: the job made no copy at all.
+      m = "Wrn ";
+      m.append(label).append(" ").append(state->FileSelection).append(" list only (/L), nothing copied");
+      return;
+    }
     m = state->Skipped > 0 ? "Wrn " : "Inf ";
     m.append(label).append(" ").append(state->FileSelection);
     if (state->Copied > 0) AppendFiles(&m, state->Copied, " copied ok ");

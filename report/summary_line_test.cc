@@ -10,6 +10,7 @@ struct Row {
   int32_t total, copied, skipped, mismatch, failed, extras;
   std::string label, selection, comment;
   std::string want;
+  bool list_only = false;
 };
 
 TEST(ComposeSummary, Table) {
@@ -32,6 +33,13 @@ TEST(ComposeSummary, Table) {
        "Err srv01 *.* -2 files : 2147483647 Copied 2147483647 Skipped"},
       {"largest sum that fits", kMax, kMax - 1, 1, 0, 0, 0, "s", "*", "",
        "Wrn s *2147483646 files copied ok 1 file skipped (equal)"},
+      // A list-only run copied nothing, whatever its counts say, unless they do not add up.
+      {"list only", 3, 3, 0, 0, 0, 0, "srv01", "*.*", "", "Wrn srv01 *.* list only (/L), nothing copied",
+       true},
+      {"list only, all equal, with a comment", 2, 0, 2, 0, 0, 1, "srv01", "*.doc ", "job1",
+       "Wrn job1 *.doc  list only (/L), nothing copied", true},
+      {"list only but unbalanced", 4, 1, 2, 0, 1, 0, "srv01", "*.*", "",
+       "Err srv01 *.* 4 files : 1 Copied 2 Skipped 1 Failed", true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.why);
@@ -44,6 +52,7 @@ TEST(ComposeSummary, Table) {
     s.Extras = r.extras;
     s.DestLabel = r.label;
     s.FileSelection = r.selection;
+    s.ListOnly = r.list_only;
     ComposeSummary(&s, r.comment);
     EXPECT_EQ(s.MessageText, r.want);
   }

@@ -1,26 +1,18 @@
 // End-to-end fault tests: standard output that fails (full device, a pipe closed early, closed
-// outright, a file-size limit) and exhausted memory must not kill LogSift, hang it or change its
-// exit code, and what it wrote before the failure stays as whole lines.
+// outright, a file-size limit), a log that cannot be read, and exhausted memory must not kill
+// LogSift or hang it; what it wrote before the failure stays as whole lines, and the exit code
+// tells the job around it (1 for lost output or memory, 5 for a log it cannot read).
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/process.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+#include "tests/text_forms.h"
 
 namespace {
 
@@ -38,32 +30,55 @@ std::vector<std::string> ErrorMessages(int n) {
   return messages;
 }
 
-TEST(Faults, FullDevice) {
-  std::string path = MakeTempDir() + "/job.log";
-  WriteFile(path, ManyErrors(10));
-  ProcessResult r = RunLogSiftProcess({path}, ToPath("/dev/full"));
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 0);
-  r = RunLogSiftProcess({path + ".absent"}, ToPath("/dev/full"));
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 5);
-  r = RunLogSiftProcess({}, ToPath("/dev/full"));  // the usage text
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 0);
+// Lost verdicts end with exit code 1, the usage text and the absent-log line included; output
+// that would fail but has nothing to take loses nothing.
+TEST(Faults, FullDeviceOrClosedStdout) {
+  std::string dir = MakeTempDir();
+  WriteFile(dir + "/job.log", ManyErrors(10));
+  WriteFile(dir + "/clean.log", "a clean log with nothing to say\r\n");
+  struct Row {
+    const char* why;
+    std::vector<std::string> args;
+    int exit_code;
+  } rows[] = {
+      {"verdicts", {dir + "/job.log"}, 1},
+      {"the absent-log line", {dir + "/absent.log"}, 1},
+      {"the usage text", {}, 1},
+      {"nothing to write", {dir + "/clean.log"}, 0},
+  };
+  for (const StdoutTarget& target : {ToPath("/dev/full"), ToClosed()}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.why) +
+                   (target.kind == StdoutTarget::kClosed ? ", closed" : ", /dev/full"));
+      ProcessResult r = RunLogSiftProcess(row.args, target);
+      EXPECT_EQ(r.signal, 0);
+      EXPECT_EQ(r.exit_code, row.exit_code);
+    }
+  }
 }
 
-TEST(Faults, ClosedStdout) {
-  std::string path = MakeTempDir() + "/job.log";
-  WriteFile(path, ManyErrors(10));
-  ProcessResult r = RunLogSiftProcess({path}, ToClosed());
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 0);
-  r = RunLogSiftProcess({path + ".absent"}, ToClosed());
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 5);
-  r = RunLogSiftProcess({}, ToClosed());
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 0);
+// A log that exists but cannot be opened (a socket) or read (/proc/self/mem, whose first page is
+// never mapped): one line says so, exit code 5.
+TEST(Faults, UnreadableLog) {
+  if (const char* w = getenv("LOGSIFT_WRAPPER"); w && *w) GTEST_SKIP() << "needs the POSIX platform";
+  std::string socket_path = MakeTempDir() + "/job.log";
+  int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un addr = {};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof addr.sun_path);
+  socket_path.copy(addr.sun_path, socket_path.size());
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  for (const std::string& path : {socket_path, std::string("/proc/self/mem")}) {
+    SCOPED_TRACE(path);
+    ProcessResult r = RunLogSiftProcess({path, "comment"});
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 5);
+    std::string why;
+    EXPECT_TRUE(MatchesVerdicts(r.out, {"LogSift Err Logfile " + path + " not readable"}, &why)) << why;
+  }
+  close(s);
+  unlink(socket_path.c_str());
 }
 
 TEST(Faults, PipeClosedEarly) {
@@ -83,7 +98,7 @@ TEST(Faults, PipeClosedEarly) {
   close(fds[0]);
   ProcessResult r = WaitProcess(p);
   EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);  // the lines after the first were lost
   std::string why;
   EXPECT_TRUE(MatchesVerdicts(first, {"Err 0 failure number 0"}, &why)) << why;
 }
@@ -123,7 +138,7 @@ TEST(Faults, NonBlockingPipe) {
 // pass it fails. Lines before the limit are whole; past it nothing more is written, and only a
 // write the system cut short can leave the start of one more line.
 TEST(Faults, OutputFileReachesItsSizeLimit) {
-  if (const char* w = getenv("LOGSIFT_WRAPPER"); w && *w) GTEST_SKIP() << "the limit would bind the wrapper";
+  if (UnderWindowsRunner()) GTEST_SKIP() << "the limit would bind the Windows runner";
   std::string dir = MakeTempDir();
   WriteFile(dir + "/job.log", ManyErrors(10));
   const std::vector<std::string> all = ErrorMessages(10);
@@ -144,7 +159,7 @@ TEST(Faults, OutputFileReachesItsSizeLimit) {
     limits.file_size = row.limit;
     ProcessResult r = RunLogSiftProcess({dir + "/job.log"}, ToPath(out_path), {}, limits);
     EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);
     std::string out = ReadFile(out_path);
     ASSERT_EQ(out.size(), row.limit);
     std::string why;
@@ -156,27 +171,43 @@ TEST(Faults, OutputFileReachesItsSizeLimit) {
 }
 
 // One line larger than the address space the test allows: the verdicts before it stay whole,
-// then the short notice, exit code 1. An address-space limit cannot work under AddressSanitizer,
-// which reserves terabytes at start-up.
+// then the short notice, exit code 1. A line as long that holds nothing the scan looks for
+// until its end is read in little memory. An address-space limit cannot work under
+// AddressSanitizer, which reserves terabytes at start-up.
 TEST(Faults, ExhaustedMemory) {
   if (kAddressSanitizer) GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
-  if (const char* w = getenv("LOGSIFT_WRAPPER"); w && *w) GTEST_SKIP() << "the limit would bind the wrapper";
-  std::string path = MakeTempDir() + "/job.log";
-  WriteFile(path, "     Dest : D:\\backup\\\r\n    Files : *.*\r\n" + ManyErrors(2) +
-                      "               Total    Copied   Skipped  Mismatch    FAILED    Extras\r\n"
-                      "    Files :         1         1         0         0         0         0\r\n"
-                      "a line that never ends: ");
-  // The rest of the file is a hole of NULs without an LF: one line of 1 GiB.
-  ASSERT_EQ(truncate(path.c_str(), 1LL << 30), 0);
-  const std::vector<std::string> notice_only = {"LogSift Err out of memory"};
+  if (UnderWindowsRunner()) GTEST_SKIP() << "the limit would bind the Windows runner";
+  std::string dir = MakeTempDir();
+  const std::string head = "     Dest : D:\\backup\\\r\n    Files : *.*\r\n" + ManyErrors(2) +
+                           "               Total    Copied   Skipped  Mismatch    FAILED    Extras\r\n"
+                           "    Files :         1         1         0         0         0         0\r\n";
+  const std::vector<std::string> before = {"Err 0 failure number 0", "Err 1 failure number 1",
+                                           "Inf D: *.*1 file copied ok "};
+  // Each file goes on with a hole of NULs without an LF: one line of 1 GiB.
+  std::string wanted = dir + "/wanted.log";
+  WriteFile(wanted, head + "a line that never ends: ");
+  ASSERT_EQ(truncate(wanted.c_str(), 1LL << 30), 0);
+  std::string unwanted = dir + "/unwanted.log";
+  WriteFile(unwanted, head + "a line that shows nothing ");
+  ASSERT_EQ(truncate(unwanted.c_str(), 1LL << 30), 0);
+  {
+    int fd = open(unwanted.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const std::string end = " 2026/12/11 02:00:07 ERROR 5 (0x00000005) at last\r\n";
+    ASSERT_EQ(write(fd, end.data(), end.size()), static_cast<ssize_t>(end.size()));
+    close(fd);
+  }
+  std::vector<std::string> out_of_memory = before;
+  out_of_memory.push_back("LogSift Err out of memory");
+  std::vector<std::string> read_whole = before;
+  read_whole.push_back("Err 5 at last");
   struct Row {
     std::string log;
+    int exit_code;
     std::vector<std::string> want;
   } rows[] = {
-      {path,
-       {"Err 0 failure number 0", "Err 1 failure number 1", "Inf D: *.*1 file copied ok ",
-        "LogSift Err out of memory"}},
-      {"/dev/zero", notice_only},  // endless, and never an LF
+      {wanted, 1, out_of_memory},
+      {unwanted, 0, read_whole},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.log);
@@ -184,11 +215,12 @@ TEST(Faults, ExhaustedMemory) {
     limits.address_space = 256u << 20;
     ProcessResult r = RunLogSiftProcess({row.log}, {}, {}, limits);
     EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.exit_code, row.exit_code);
     std::string why;
     EXPECT_TRUE(MatchesVerdicts(r.out, row.want, &why)) << why;
   }
-  unlink(path.c_str());
+  unlink(wanted.c_str());
+  unlink(unwanted.c_str());
 }
 
 }  // namespace

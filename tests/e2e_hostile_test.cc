@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "tests/process.h"
+#include "tests/text_forms.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ std::string ReadLine(int fd) {
     if (c == '\n') break;
   }
   return line;
-}
-
-// FIFOs and devices behave as POSIX says only when LogSift runs natively, not under a wrapper.
-bool UnderWrapper() {
-  const char* wrapper = getenv("LOGSIFT_WRAPPER");
-  return wrapper && *wrapper;
 }
 
 std::string ReadRest(int fd) {
@@ -147,7 +142,7 @@ TEST(Hostile, Arguments) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    if (row.posix && UnderWrapper()) continue;
+    if (row.posix && UnderWindowsRunner()) continue;
     if (row.exit_code == 0) WriteFile(row.args[0], "     Dest : D:\\x\\\r\n" + kRun);
     ProcessResult r = RunLogSiftProcess(row.args);
     EXPECT_EQ(r.signal, 0);
@@ -159,7 +154,7 @@ TEST(Hostile, Arguments) {
 
 // Character devices: an empty one, and an endless one that a Ctrl-Z soon ends.
 TEST(Hostile, SpecialFiles) {
-  if (UnderWrapper()) GTEST_SKIP() << "needs the POSIX platform";
+  if (UnderWindowsRunner()) GTEST_SKIP() << "needs the POSIX platform";
   for (const char* path : {"/dev/null", "/dev/urandom"}) {
     SCOPED_TRACE(path);
     ChildLimits limits;
@@ -173,7 +168,7 @@ TEST(Hostile, SpecialFiles) {
 }
 
 TEST(Hostile, FifoWithoutWriter) {
-  if (UnderWrapper()) GTEST_SKIP() << "needs the POSIX platform";
+  if (UnderWindowsRunner()) GTEST_SKIP() << "needs the POSIX platform";
   std::string fifo = MakeTempDir() + "/job.log";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   ChildLimits limits;
@@ -187,7 +182,7 @@ TEST(Hostile, FifoWithoutWriter) {
 // The writer holds the FIFO open from before LogSift starts; LogSift's output, read through a
 // pipe, tells when the first line has arrived, and closing the writer ends the log.
 TEST(Hostile, FifoWithWriter) {
-  if (UnderWrapper()) GTEST_SKIP() << "needs the POSIX platform";
+  if (UnderWindowsRunner()) GTEST_SKIP() << "needs the POSIX platform";
   std::string fifo = MakeTempDir() + "/job.log";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);

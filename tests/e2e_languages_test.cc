@@ -177,6 +177,31 @@ TEST(EndToEndLanguages, WholeRunsInTheirCodePagesAndInUtf16) {
     r = RunLogSiftProcess({dir + "/utf16.log"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(MatchesVerdicts(r.out, want_utf16, &why)) << why;
+
+    // Without the mark, as /UNILOG+ writes a log it creates.
+    WriteFile(dir + "/unilog.log", Encode(log, "UTF-16LE").substr(2));
+    r = RunLogSiftProcess({dir + "/unilog.log"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(MatchesVerdicts(r.out, want_utf16, &why)) << why;
+
+    // Appended to a log in the code page, and the other way round: each run in its own form.
+    std::string later = log;
+    for (size_t at = later.find("x.txt"); at != std::string::npos; at = later.find("x.txt", at)) {
+      later[at] = 'y';  // not a repeat of the error before
+    }
+    Messages want_cp_then_utf16 = want_cp, want_utf16_then_cp = want_utf16;
+    for (const std::string& v : VerdictsOf(l)) {
+      std::string w = v;
+      if (w.find("x.txt") != std::string::npos) w.replace(w.find("x.txt"), 5, "y.txt");
+      want_cp_then_utf16.push_back(NativeOf(w));
+      want_utf16_then_cp.push_back(Encode(w, l.encoding));
+    }
+    WriteFile(dir + "/mixed.log", Encode(log, l.encoding) + Encode(later, "UTF-16LE").substr(2));
+    r = RunLogSiftProcess({dir + "/mixed.log"});
+    EXPECT_TRUE(MatchesVerdicts(r.out, want_cp_then_utf16, &why)) << why;
+    WriteFile(dir + "/mixed.log", Encode(log, "UTF-16LE") + Encode(later, l.encoding));
+    r = RunLogSiftProcess({dir + "/mixed.log"});
+    EXPECT_TRUE(MatchesVerdicts(r.out, want_utf16_then_cp, &why)) << why;
   }
 }
 

@@ -72,6 +72,14 @@ std::vector<Case> Cases() {
       {"excluded files header keeps the selection",
        Header("D:\\", "*.doc") + "  Exc Files : ~*.tmp\r\n\t\t*.bak\r\n" + FilesRow("        2         2"),
        {}, {"Inf D: *.doc2 files copied ok "}},
+      {"a list-only run copied nothing",
+       Header("D:\\", "*.*") + "  Options : *.* /S /L\r\n" + FilesRow("        2         2"),
+       {}, {"Wrn D: *.* list only (/L), nothing copied"}},
+      {"a job robocopy refused: its usage text",
+       "ERROR: no tiene el derecho de usuario para administrar auditor\xa1" "as.\r\n\r\n"
+       "       Uso sencillo :: ROBOCOPY origen destino /MIR\r\n\r\n"
+       "               /MIR :: Crea un reflejo de un \xa0rbol de directorios completo.\r\n",
+       {"nightly"}, {"Err nightly  no summary found"}},
       {"bare CRs inside lines", Header("D:\\", "*.*") + "ERR\rOR 1 (0x1) progress\r 50%\r100%\r\n" + kHeading + "   Fil\res :         1         1\r\n",
        {}, {"Err 1 progress 50%100%", "Inf D: *.*1 file copied ok "}},
   };
@@ -126,12 +134,56 @@ TEST(EndToEnd, Utf16NonAsciiAndUndecodable) {
                                       "Inf " + Native(u"\u0416\u4e2d-nas") + " *.*1 file copied ok "}, &why))
       << why;
 
-  // 8-bit text behind FF FE decodes to characters that hold no sought text: no verdict, no hang.
+  // 8-bit text behind FF FE is noise up to its first CR LF on the two-byte grid, and 8-bit
+  // text after it: here the rule and the banner are lost, the rest is read.
   WriteFile(path, "\xff\xfe" + Header("D:\\", "*.*") + kErr32 + FilesRow("        1         1"));
   r = RunLogSiftProcess({path});
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(MatchesVerdicts(r.out, {"Err 32 Copying File D:\\data\\a.pst", "Inf D: *.*1 file copied ok "}, &why))
+      << why;
+}
+
+// UTF-16LE as /UNILOG+ writes it when it creates the log, and as any appender adds it: no mark.
+std::string NoMark(const std::string& ascii) { return Utf16Le(Widen(ascii)).substr(2); }
+
+// Robocopy begins its output with an empty line: CR LF.
+TEST(EndToEnd, UnmarkedUtf16AndRunsAppendedInTheOtherForm) {
+  const std::string run1 = "\r\n" + Header("D:\\b\\", "*.*") + kErr32 + FilesRow("        2         1         0         0         1");
+  const Messages want1 = {"Err 32 Copying File D:\\data\\a.pst", "Err D: *.* 2 files : 1 Copied 1 Failed"};
+  std::string run2 = "\r\n" + Header("\\\\srv02\\b\\", "*.txt") + kErr32 + FilesRow("        1         1");
+  run2.replace(run2.find("a.pst"), 5, "c.pst");
+  const Messages want2 = {"Err 32 Copying File D:\\data\\c.pst", "Inf srv02 *.txt1 file copied ok "};
+  Messages want12 = want1;
+  want12.insert(want12.end(), want2.begin(), want2.end());
+  const std::string cut1 = run1.substr(0, run1.find(kHeading) + 25);  // killed inside the heading
+  const Messages want_cut1 = {"Err 32 Copying File D:\\data\\a.pst", "Err D: *.* no summary found"};
+  Messages want_cut12 = want_cut1;
+  want_cut12.insert(want_cut12.end(), want2.begin(), want2.end());
+  const std::string njh_njs = "2026/12/11 02:00:07 ERROR 5 (0x00000005) Accessing Source Directory D:\\x\\\r\n"
+                              "Access is denied.\r\n";
+  struct Row {
+    const char* name;
+    std::string log;
+    Messages want;
+  } rows[] = {
+      {"/UNILOG+ creating the log", NoMark(run1), want1},
+      {"/NJH /NJS: only an error", NoMark(njh_njs), {"Err 5 Accessing Source Directory D:\\x\\"}},
+      {"an OEM run, then a UTF-16 run", run1 + NoMark(run2), want12},
+      {"a UTF-16 log with its mark, then an OEM run", Utf16Le(Widen(run1)) + run2, want12},
+      {"an OEM run killed mid-line, then a UTF-16 run", cut1 + NoMark(run2), want_cut12},
+      {"a UTF-16 run killed mid-line, then an OEM run", Utf16Le(Widen(cut1)) + run2, want_cut12},
+      {"OEM, UTF-16, OEM", run1 + NoMark(run2) + run1, {want12[0], want12[1], want12[2], want12[3], want1[0], want1[1]}},
+  };
+  std::string path = MakeTempDir() + "/job.log";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteFile(path, row.log);
+    ProcessResult r = RunLogSiftProcess({path});
+    EXPECT_EQ(r.exit_code, 0);
+    std::string why;
+    EXPECT_TRUE(MatchesVerdicts(r.out, row.want, &why)) << why;
+  }
 }
 
 // Two real UTF-16LE logs, when the shared folder of real logs is there: each summary table
@@ -209,14 +261,15 @@ TEST(EndToEnd, AbsentLogAndDirectory) {
   }
 }
 
-TEST(EndToEnd, UnreadableLogGivesNothing) {
+TEST(EndToEnd, UnreadableLogSaysSo) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
   std::string path = MakeTempDir() + "/locked.log";
   WriteFile(path, "ERROR 5 x\r\n");
   chmod(path.c_str(), 0);
   ProcessResult r = RunLogSiftProcess({path});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.exit_code, 5);
+  std::string why;
+  EXPECT_TRUE(MatchesVerdicts(r.out, {"LogSift Err Logfile " + path + " not readable"}, &why)) << why;
 }
 
 TEST(EndToEnd, StampIsTheLocalTime) {

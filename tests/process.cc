@@ -50,6 +50,10 @@ StartedProcess StartProcess(const std::vector<std::string>& argv, const StdoutTa
       _exit(127);
     }
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    // qemu-user drops a guest's RLIMIT_AS, which would bind the emulator too; the guest space
+    // it reserves is the same bound for the 32-bit program it runs.
+    if (limits.address_space > 0)
+      setenv("QEMU_RESERVED_VA", std::to_string(limits.address_space).c_str(), 1);
     SetLimit(RLIMIT_AS, limits.address_space);
     SetLimit(RLIMIT_FSIZE, limits.file_size);
     if (limits.timeout_seconds > 0) alarm(limits.timeout_seconds);  // survives the exec
@@ -68,8 +72,10 @@ StartedProcess StartProcess(const std::vector<std::string>& argv, const StdoutTa
 ProcessResult WaitProcess(const StartedProcess& process) {
   ProcessResult result;
   int status = 0;
-  while (waitpid(process.pid, &status, 0) < 0) {
+  struct rusage usage = {};
+  while (wait4(process.pid, &status, 0, &usage) < 0) {
   }
+  result.peak_memory = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   const std::string& capture = process.capture;

@@ -6,10 +6,24 @@
 #include <string>
 #include <vector>
 
+// True in the AddressSanitizer build, whose LogSift is built the same way.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 struct ProcessResult {
   int exit_code = -1;  // -1 when killed by a signal
   int signal = 0;
   std::string out;
+  uint64_t peak_memory = 0;  // the child's largest resident set in bytes, its wrapper's included
 };
 
 // Where the child's standard output goes.
@@ -28,7 +42,7 @@ inline StdoutTarget ToClosed() { return {StdoutTarget::kClosed, "", -1}; }
 // hang shows as a signal instead of stalling the suite.
 struct ChildLimits {
   unsigned timeout_seconds = 120;
-  uint64_t address_space = 0;  // bytes (RLIMIT_AS); 0 leaves it as it is
+  uint64_t address_space = 0;  // bytes (RLIMIT_AS, and the guest space under qemu-user); 0 leaves it
   uint64_t file_size = 0;      // largest file the child may write (RLIMIT_FSIZE); 0 leaves it
 };
 

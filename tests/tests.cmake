@@ -24,25 +24,35 @@ target_link_libraries(logsift_tests PRIVATE logsift_core GTest::gtest_main)
 if(NOT CMAKE_CROSSCOMPILING)
   gtest_discover_tests(logsift_tests)
 elseif(CMAKE_CROSSCOMPILING_EMULATOR)
-  # Run through the emulator (Wine for the x86_64 Windows build) as one test.
+  # Run through the emulator (Wine for the x86_64 Windows build, qemu-i386 for i686) as one test.
   add_test(NAME unit_tests COMMAND logsift_tests)
 endif()
 
-# The end-to-end binaries start processes the POSIX way, so they are host programs only; the
-# Windows build runs them from the host build against LogSift.exe (cmake/windows.cmake).
-if(CMAKE_CROSSCOMPILING)
+# The end-to-end binaries start processes the POSIX way, so the Windows build runs them from the
+# host build against LogSift.exe (cmake/windows.cmake).
+if(WIN32)
   return()
 endif()
 
 add_executable(logsift_e2e_tests tests/e2e_test.cc tests/e2e_faults_test.cc tests/e2e_hostile_test.cc
-  tests/e2e_languages_test.cc tests/process.cc tests/text_forms.cc)
+  tests/e2e_languages_test.cc tests/e2e_large_log_test.cc tests/process.cc tests/text_forms.cc)
 target_include_directories(logsift_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(logsift_e2e_tests PRIVATE GTest::gtest_main)
 target_compile_definitions(logsift_e2e_tests PRIVATE
   LOGSIFT_EXE="$<TARGET_FILE:LogSift>"
   LOGSIFT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(logsift_e2e_tests LogSift)
-gtest_discover_tests(logsift_e2e_tests)
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  # The test binary runs under the emulator, and so does every LogSift it starts.
+  gtest_discover_tests(logsift_e2e_tests
+    PROPERTIES ENVIRONMENT "LOGSIFT_WRAPPER=${CMAKE_CROSSCOMPILING_EMULATOR}")
+else()
+  gtest_discover_tests(logsift_e2e_tests)
+endif()
+
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
 
 # Windows-only cases, for LogSift.exe under Wine: built here, run by the win64 build.
 add_executable(logsift_windows_tests tests/windows_test.cc tests/process.cc)

@@ -31,8 +31,9 @@ std::string Utf8(const std::u16string& units) {
 }
 
 bool UnderWindowsRunner() {
-  const char* wrapper = std::getenv("LOGSIFT_WRAPPER");
-  return wrapper && *wrapper;
+  const char* exe = std::getenv("LOGSIFT_EXE");
+  std::string name = exe ? exe : "";
+  return name.size() >= 4 && name.compare(name.size() - 4, 4, ".exe") == 0;
 }
 
 std::string Native(const std::u16string& units) {

@@ -12,8 +12,9 @@ std::u16string Widen(const std::string& ascii);
 // The UTF-8 form of units holding no surrogate.
 std::string Utf8(const std::u16string& units);
 
-// True when LogSift runs under a Windows runner (LOGSIFT_WRAPPER), where a UTF-16 log is decoded
-// to a Western OEM code page.
+// True when the LogSift under test is LogSift.exe (LOGSIFT_EXE), run by a Windows runner, where a
+// UTF-16 log is decoded to a Western OEM code page. An emulator for another CPU (LOGSIFT_WRAPPER
+// alone) still runs the POSIX program.
 bool UnderWindowsRunner();
 
 // How LogSift writes decoded units: UTF-8, or under a Windows runner that code page, which

@@ -208,13 +208,14 @@ TEST_F(Windows, LogHeldOpenForWriting) {
   std::string why;
   EXPECT_TRUE(MatchesVerdicts(r.out, Verdicts("D:"), &why)) << why;
 
-  // The same log held without sharing: it exists, the open fails, the scan is silent.
+  // The same log held without sharing: it exists, the open fails with a sharing violation, and
+  // one line says the log is not readable, exit code 5.
   Background locker = StartWindows({Helper("hold_open"), log_, "exclusive"});
   ASSERT_EQ(FirstLine(locker), "held");
   r = RunLogSiftProcess({log_});
   EXPECT_EQ(Finish(&locker), 0);
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.exit_code, 5);
+  EXPECT_TRUE(MatchesVerdicts(r.out, {"LogSift Err Logfile " + log_ + " not readable"}, &why)) << why;
 }
 
 TEST_F(Windows, AnyAttributesAreAccepted) {
