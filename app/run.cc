@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/scan.h"
+#include "app/scan_marks.h"
 #include "app/scan_state.h"
 #include "log/line_reader.h"
 #include "report/output.h"
@@ -43,7 +44,7 @@ int Run(const std::vector<std::string>& args, Output* out) {
     return kExitNoLog;
   }
   LogLineReader reader;
-  reader.wanted = &kScanBytes;  // a line without any of them passes no test
+  reader.wanted = FindScanMark;  // a line without a mark passes no test
   Open(&reader, out->platform, &out->failed, log_path);
   ScanState state;
   state.InSummary = false;

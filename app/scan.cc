@@ -164,10 +164,6 @@ void WriteNoSummary(ScanState* state, std::string_view comment, Output* out) {
 
 }  // namespace
 
-// Every label holds ':', '=' or 'E'; banners, usage lines, fields, error lines and rows of
-// counts hold ':' or '='; "/NJS" and "/L" hold '/'.
-const ByteSet kScanBytes(":=/E");
-
 void ScanLine(ScanState* state, std::string_view comment, Output* out) {
   std::string_view line = state->CurrentLine;
   if (state->LinesLeftOut) state->LastRow = RowKind::kOther;  // a line left out holds no colon

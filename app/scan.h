@@ -6,13 +6,9 @@
 
 #include "app/scan_state.h"
 #include "report/output.h"
-#include "text/byte_set.h"
 
-// The bytes without which a line passes none of the tests: every label, banner, header field,
-// error line and row of counts holds one of them, so the reader may leave out the lines that
-// hold none (and says when it did, for the rules about neighbouring lines).
-extern const ByteSet kScanBytes;
-
+// A line without a mark (app/scan_marks.h) passes none of the tests, so the reader may leave
+// such lines out; ScanState's LinesLeftOut says where it did, for the rules about neighbours.
 void ScanLine(ScanState* state, std::string_view comment, Output* out);
 
 // At the end of the log: the line for a run that never reached its summary.

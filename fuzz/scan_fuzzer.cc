@@ -13,6 +13,7 @@
 
 #include "app/run.h"
 #include "app/scan.h"
+#include "app/scan_marks.h"
 #include "app/scan_state.h"
 #include "fuzz/check.h"
 #include "log/line_reader.h"
@@ -44,7 +45,7 @@ std::string BuildLog(std::string_view bytes) {
 }
 
 // The lines handed out; with wanted set, each line's left_out goes to left_outs.
-Lines ReaderLines(const std::string& log, size_t block_size, size_t max_read, const ByteSet* wanted = nullptr,
+Lines ReaderLines(const std::string& log, size_t block_size, size_t max_read, FindWanted wanted = nullptr,
                   std::vector<bool>* left_outs = nullptr) {
   FakeSystem sys;
   sys.files["log"] = log;
@@ -66,15 +67,15 @@ Lines ReaderLines(const std::string& log, size_t block_size, size_t max_read, co
   return lines;
 }
 
-// Leaving lines out hands out exactly the lines that hold a byte of the scan's set, and left_out
+// Leaving lines out hands out exactly the lines that hold a mark of the scan's, and left_out
 // says whether a line was skipped just before each.
 void CheckFilter(const std::string& log, const Lines& all, size_t block_size, size_t max_read) {
   Lines want;
   std::vector<bool> want_left_out;
-  FilterLines(all, std::string_view(kScanBytes.bytes, kScanBytes.size), &want, &want_left_out);
+  FilterLines(all, HoldsScanMark, &want, &want_left_out);
   std::vector<bool> left_out;
-  Check(ReaderLines(log, block_size, max_read, &kScanBytes, &left_out) == want,
-        "the filter hands out exactly the lines with a wanted byte");
+  Check(ReaderLines(log, block_size, max_read, FindScanMark, &left_out) == want,
+        "the filter hands out exactly the lines with a mark");
   Check(left_out == want_left_out, "left_out says where lines were left out");
 }
 

@@ -8,6 +8,19 @@
 
 namespace {
 
+// The last LF of [begin, end), or nullptr: where the line around a found place begins.
+const char* FindLastLf(const char* begin, const char* end) {
+#if defined(__GLIBC__)
+  return static_cast<const char*>(memrchr(begin, '\n', static_cast<size_t>(end - begin)));
+#else
+  // No memrchr in the C library (mingw): the walk back is over one line, or part of one.
+  while (end != begin) {
+    if (*--end == '\n') return end;
+  }
+  return nullptr;
+#endif
+}
+
 constexpr size_t kMaxHeld = 4;  // the decoder holds back at most three bytes
 constexpr size_t kShortenAt = 64 * 1024;
 constexpr size_t kKeptEnds = 4 * 1024;
@@ -118,14 +131,14 @@ size_t ShrinkMiddle(char* p, size_t n) {
   return out;
 }
 
-// Keeps the line in progress short while it holds no wanted byte: a line without LF can run
-// for gigabytes (a crash can leave them), and the scan may still want it when a wanted byte
-// comes. Before that byte, the scan reads such a line only through the few dozen bytes right
-// before the wanted byte (a heading, "Exc " before "Files :", the "Dest " stem, the date before
-// an error word, " /NJS"), places it compares with small numbers, whether some byte is not a
-// blank (a field's name) and whether it is blanks, "ROBOCOPY", blanks (a banner). So its CRs
-// can go early, and the middle between its first and last few KiB can shrink as ShrinkMiddle
-// does: the scan gives the same verdicts for the short line as for the whole one.
+// Keeps the line in progress short while nothing in it is wanted: a line without LF can run for
+// gigabytes (a crash can leave them), and the scan may still want it when a mark comes. Before
+// its first mark, the scan reads such a line only through the few dozen bytes right before the
+// mark (a heading, "Exc " before "Files :", the "Dest " stem, the error shape before its "(0x",
+// " /NJS"), places it compares with small numbers, whether some byte is not a blank (a field's
+// name) and whether it is blanks, "ROBOCOPY", blanks (a banner). So its CRs can go early, and
+// the middle between its first and last few KiB can shrink as ShrinkMiddle does: the scan gives
+// the same verdicts for the short line as for the whole one.
 void Shorten(LogLineReader* r) {
   char* line = r->buf.get() + r->line_start;
   size_t size = StripCrs(line, r->end - r->line_start);
@@ -137,7 +150,9 @@ void Shorten(LogLineReader* r) {
     size = 2 * kKeptEnds + kept;
   }
   std::memmove(line + size, r->buf.get() + r->end, r->held);
-  r->end = r->searched = r->line_start + size;
+  r->end = r->line_start + size;
+  // The last few bytes may begin a mark that the next bytes complete: they are looked at again.
+  r->searched = r->end - std::min<size_t>(size, 3);
 }
 
 }  // namespace
@@ -173,14 +188,16 @@ bool NextLine(LogLineReader* r, std::string_view* line) {
     const char* b = r->buf.get();
     if (r->wanted && !r->line_wanted) {
       const char* from = b + r->searched;
-      const char* hit = FindInSet(*r->wanted, from, b + r->end);
-      // The lines that end before the hit hold no wanted byte: all are left out at once.
-      if (const char* lf = FindLastLf(from, hit)) {
+      const char* resume;
+      const char* hit = r->wanted(b + r->line_start, from, b + r->end, r->text_done, &resume);
+      const char* stop = hit ? hit : resume;
+      // The lines that end before stop show nothing wanted: all are left out at once.
+      if (const char* lf = FindLastLf(from, stop)) {
         r->skipped_line = true;
         r->line_start = static_cast<size_t>(lf + 1 - b);
       }
-      r->searched = static_cast<size_t>(hit - b);
-      r->line_wanted = r->searched < r->end;
+      r->searched = static_cast<size_t>(stop - b);
+      r->line_wanted = hit != nullptr;
     }
     if (!r->wanted || r->line_wanted) {
       const void* lf = std::memchr(b + r->searched, '\n', r->end - r->searched);
@@ -192,7 +209,9 @@ bool NextLine(LogLineReader* r, std::string_view* line) {
     }
     if (r->wanted && !r->line_wanted && r->end - r->line_start > kShortenAt) Shorten(r);
     if (!Refill(r)) {
-      // The text ended: bytes after the last LF, if only CRs, make one more line.
+      // The text ended: what waited for more bytes is decided now, by one more search.
+      if (r->wanted && !r->line_wanted && r->searched < r->end && !*r->failed) continue;
+      // Bytes after the last LF, if only CRs, make one more line.
       bool last = !*r->failed && r->line_start < r->end && (!r->wanted || r->line_wanted);
       return last && HandOut(r, r->end, r->end, line);
     }

@@ -11,9 +11,15 @@
 
 #include "log/form_decoder.h"
 #include "platform/platform.h"
-#include "text/byte_set.h"
 
 constexpr size_t kDefaultBlockSize = 256 * 1024;
+
+// Where the text shows that a line is wanted: the first such place in [from, end) of the text
+// held from line on (the start of the line in progress), or null when there is none so far,
+// *resume then being where to look again once more text follows (short of end when the last
+// bytes could still begin one). With final set, no text follows.
+using FindWanted = const char* (*)(const char* line, const char* from, const char* end, bool final,
+                                   const char** resume);
 
 // buf comes from malloc, so that realloc may grow a long line's buffer by remapping its pages.
 struct FreeBytes {
@@ -25,8 +31,8 @@ struct LogLineReader {
   bool* failed = nullptr;                 // the run's shared failure state
   bool unreadable = false;                // the open or a read failed, not the output
   size_t block_size = kDefaultBlockSize;  // the bytes asked of each read
-  // When set, a line holding none of these bytes is left out; the reader stays ignorant of why.
-  const ByteSet* wanted = nullptr;
+  // When set, a line where it finds nothing is left out; the reader stays ignorant of why.
+  FindWanted wanted = nullptr;
   // Set by each NextLine that returns true: some line was left out between the line handed out
   // before (or the start of the text) and this one. Always false without wanted.
   bool left_out = false;
@@ -46,8 +52,8 @@ struct LogLineReader {
   size_t end = 0;
   size_t held = 0;  // raw bytes at buf[end, end + held)
   size_t line_start = 0;      // the first byte of the line in progress
-  size_t searched = 0;        // buf[line_start, searched) holds no LF, nor a wanted byte unless line_wanted
-  bool line_wanted = false;   // the line in progress holds a wanted byte
+  size_t searched = 0;        // buf[line_start, searched) holds no LF, and shows no want unless line_wanted
+  bool line_wanted = false;   // the line in progress is wanted
   bool skipped_line = false;  // a line was left out after the last line handed out
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/scan_marks.h"
 #include "tests/fake_platform.h"
 #include "tests/filter_model.h"
 #include "tests/form_model.h"
@@ -19,7 +20,7 @@ using Lines = std::vector<std::string>;
 
 // The lines handed out; with left_outs given, also what left_out said after each.
 Lines ReadAll(const std::string& content, size_t block_size, FakeSystem* sys, bool* failed,
-              const ByteSet* wanted = nullptr, std::vector<bool>* left_outs = nullptr) {
+              FindWanted wanted = nullptr, std::vector<bool>* left_outs = nullptr) {
   sys->files["log"] = content;
   Platform p = FakePlatform(sys);
   LogLineReader reader;
@@ -36,7 +37,7 @@ Lines ReadAll(const std::string& content, size_t block_size, FakeSystem* sys, bo
   return lines;
 }
 
-Lines ReadAll(const std::string& content, size_t block_size, const ByteSet* wanted = nullptr,
+Lines ReadAll(const std::string& content, size_t block_size, FindWanted wanted = nullptr,
               std::vector<bool>* left_outs = nullptr) {
   FakeSystem sys;
   bool failed = false;
@@ -103,8 +104,43 @@ TEST(LogLineReader, LineEndsAnywhereInAChunkOrBlock) {
   }
 }
 
+// Filters that want a line for one byte of a set, decided by each byte alone.
+const char* FindByte(std::string_view set, const char* from, const char* end, const char** resume) {
+  for (const char* p = from; p < end; ++p) {
+    if (set.find(*p) != std::string_view::npos) return p;
+  }
+  *resume = end;
+  return nullptr;
+}
+const char* WantColon(const char*, const char* from, const char* end, bool, const char** resume) {
+  return FindByte(":", from, end, resume);
+}
+const char* WantHighBytes(const char*, const char* from, const char* end, bool, const char** resume) {
+  return FindByte("\x80\xff", from, end, resume);
+}
+const char* WantNul(const char*, const char* from, const char* end, bool, const char** resume) {
+  return FindByte(std::string_view("\0", 1), from, end, resume);
+}
+const char* WantNothing(const char*, const char*, const char* end, bool, const char** resume) {
+  *resume = end;
+  return nullptr;
+}
+
+struct Filter {
+  const char* name;
+  FindWanted find;
+  bool (*wants)(std::string_view line);  // the same, read plainly over a whole line
+};
+const Filter kFilters[] = {
+    {"scan marks", FindScanMark, HoldsScanMark},  // what the scan asks for: waits for more bytes at a block's end
+    {"colon", WantColon, [](std::string_view l) { return l.find(':') != l.npos; }},
+    {"high bytes", WantHighBytes, [](std::string_view l) { return l.find_first_of("\x80\xff") != l.npos; }},
+    {"NUL", WantNul, [](std::string_view l) { return l.find('\0') != l.npos; }},
+    {"nothing", WantNothing, [](std::string_view) { return false; }},  // every line is left out
+};
+
 TEST(LogLineReader, LeftOutSaysWhetherALineWasSkipped) {
-  const ByteSet colon(":");
+  const FindWanted colon = WantColon;
   struct Row {
     std::string content;
     Lines want;
@@ -122,7 +158,7 @@ TEST(LogLineReader, LeftOutSaysWhetherALineWasSkipped) {
     for (const Row& r : rows) {
       SCOPED_TRACE("block " + std::to_string(block) + ": " + testing::PrintToString(r.content));
       std::vector<bool> left_out;
-      EXPECT_EQ(ReadAll(r.content, block, &colon, &left_out), r.want);
+      EXPECT_EQ(ReadAll(r.content, block, colon, &left_out), r.want);
       EXPECT_EQ(left_out, r.left_out);
     }
   }
@@ -132,14 +168,7 @@ TEST(LogLineReader, LeavesOutExactlyTheLinesWithoutAWantedByte) {
   // Random logs of short and long lines made of line ends, CRs, Ctrl-Z, high bytes, wanted
   // and other bytes, some with a UTF-16LE mark; each read with and without leaving lines out.
   // What left_out says is checked against the lines left out between two handed out.
-  const ByteSet sets[] = {
-      ByteSet(":=/E"),  // what the scan asks for
-      ByteSet(":"),
-      ByteSet("\x80\xff"),
-      ByteSet(std::string_view("\0", 1)),
-      ByteSet(""),  // every line is left out
-  };
-  const char bytes[] = {'\n', '\r', '\x1a', '\x80', '\xff', ':', '=', '/', 'E', 'e', 'x', ' ', '\0'};
+  const char bytes[] = {'\n', '\r', '\x1a', '\x80', '\xff', ':', '=', '/', 'E', 'e', 'x', ' ', '\0', '(', '0', 'R', '1'};
   uint32_t seed = 2024;
   auto next = [&seed] {
     seed = seed * 1103515245 + 12345;
@@ -160,14 +189,14 @@ TEST(LogLineReader, LeavesOutExactlyTheLinesWithoutAWantedByte) {
       std::vector<bool> never;
       Lines all = ReadAll(content, block, nullptr, &never);
       ASSERT_EQ(never, std::vector<bool>(all.size(), false)) << "left_out without a filter";
-      for (const ByteSet& wanted : sets) {
+      for (const Filter& filter : kFilters) {
         SCOPED_TRACE("round " + std::to_string(round) + ", block " + std::to_string(block) + ", wanted " +
-                     testing::PrintToString(std::string(wanted.bytes, wanted.size)));
+                     filter.name);
         Lines want;
         std::vector<bool> want_left_out;
-        FilterLines(all, std::string_view(wanted.bytes, wanted.size), &want, &want_left_out);
+        FilterLines(all, filter.wants, &want, &want_left_out);
         std::vector<bool> left_out;
-        ASSERT_EQ(ReadAll(content, block, &wanted, &left_out), want) << testing::PrintToString(content);
+        ASSERT_EQ(ReadAll(content, block, filter.find, &left_out), want) << testing::PrintToString(content);
         ASSERT_EQ(left_out, want_left_out) << testing::PrintToString(content);
       }
     }
@@ -294,19 +323,18 @@ std::string MixedLog(uint32_t* seed) {
 
 TEST(LogLineReader, MixedFormsReadAsThePlainModelAtEveryBlockSize) {
   uint32_t seed = 16;
-  const ByteSet wanted(":=/E");
   for (int round = 0; round < 400; ++round) {
     std::string content = MixedLog(&seed);
     Lines want = ModelLines(ModelText(content));
     Lines want_kept;
     std::vector<bool> want_left_out;
-    FilterLines(want, ":=/E", &want_kept, &want_left_out);
+    FilterLines(want, HoldsScanMark, &want_kept, &want_left_out);
     for (size_t block : {1, 2, 3, 4, 5, 7, 64, 4096}) {
       SCOPED_TRACE("round " + std::to_string(round) + ", block " + std::to_string(block) + ": " +
                    testing::PrintToString(content));
       ASSERT_EQ(ReadAll(content, block), want);
       std::vector<bool> left_out;
-      ASSERT_EQ(ReadAll(content, block, &wanted, &left_out), want_kept);
+      ASSERT_EQ(ReadAll(content, block, FindScanMark, &left_out), want_kept);
       ASSERT_EQ(left_out, want_left_out);
     }
   }
@@ -391,7 +419,6 @@ int64_t ReadNuls(void*, int64_t, char* buf, size_t size) {
 }
 
 TEST(LogLineReader, AGigabyteLineWithoutWantedBytesTakesLittleMemory) {
-  const ByteSet wanted(":=/E");
   // After the NULs, a line of its own, or the end of the NUL line, which the filter then wants.
   for (bool own_line : {true, false}) {
     SCOPED_TRACE(own_line ? "a line of its own" : "the end of the NUL line");
@@ -405,7 +432,7 @@ TEST(LogLineReader, AGigabyteLineWithoutWantedBytesTakesLittleMemory) {
     p.ReadLog = ReadNuls;
     bool failed = false;
     LogLineReader reader;
-    reader.wanted = &wanted;
+    reader.wanted = FindScanMark;
     Open(&reader, &p, &failed, "log");
     Lines lines;
     std::string_view line;

@@ -1,16 +1,18 @@
-// What leaving lines out must give, read plainly: the lines that hold a byte of the set, and
-// for each whether a line was left out just before it. Shared by the reader's tests and the fuzzer.
+// What leaving lines out must give, read plainly: the lines the filter wants, and for each
+// whether a line was left out just before it. Shared by the reader's tests and the fuzzer.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-inline void FilterLines(const std::vector<std::string>& all, std::string_view set, std::vector<std::string>* kept,
-                        std::vector<bool>* left_out) {
+// wants(line) says whether a whole line, without its CRs, is wanted.
+template <typename Wants>
+void FilterLines(const std::vector<std::string>& all, Wants wants, std::vector<std::string>* kept,
+                 std::vector<bool>* left_out) {
   bool skipped = false;
   for (const std::string& line : all) {
-    if (line.find_first_of(set) == std::string::npos) {
+    if (!wants(std::string_view(line))) {
       skipped = true;
       continue;
     }
