@@ -2,7 +2,10 @@
 // LF, so a block without NUL costs one search; UTF-16 stretches are checked unit by unit.
 #include "log/form_decoder.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "text/utf16_ascii.h"
 
 namespace {
 
@@ -127,6 +130,18 @@ size_t EightBitStretch(FormDecoder* d, const unsigned char* p, size_t n, bool la
 size_t Utf16Stretch(FormDecoder* d, const unsigned char* p, size_t n, std::string* out) {
   size_t i = 0;
   for (;;) {
+    // Most units are ASCII: a run of them is packed to bytes a vector at a time, after the
+    // units waiting for the platform, so the order stays.
+    if (d->odd_byte < 0 && d->high == 0 && i + 1 < n && p[i + 1] == 0 && p[i] < 0x80 && p[i] != kCtrlZ) {
+      ConvertUnits(d, out);
+      char packed[4096];
+      size_t k;
+      do {
+        k = PackAsciiUnits(p + i, std::min((n - i) / 2, sizeof packed), packed);
+        out->append(packed, k);
+        i += 2 * k;
+      } while (k == sizeof packed);
+    }
     char16_t u;
     size_t unit_at = i;  // where the unit began, unless its first byte came in the piece before
     bool split = d->odd_byte >= 0;
