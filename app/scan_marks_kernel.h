@@ -12,7 +12,8 @@ inline bool IsMarkAnchor(char c) { return c == ':' || c == '=' || c == '/' || c 
 
 // A superset of the marks, decided from the raw bytes around each position: a CR beside an
 // anchor makes it a candidate, as the CR will not be there when the line is handed out. V
-// supplies Load, Eq (0xFF where equal), Or, And, Digit, Any and First.
+// supplies Load, Eq (0xFF where equal), Or, And, Digit, Anchors (not 0 where an anchor stands),
+// Any and First.
 template <typename V>
 [[gnu::always_inline]] inline typename V::Vec CandidatesAt(const char* p) {
   using Vec = typename V::Vec;
@@ -30,11 +31,6 @@ template <typename V>
   return V::Or(a, V::Or(c, d));
 }
 
-template <typename V>
-[[gnu::always_inline]] inline typename V::Vec AnchorsAt(const char* p) {
-  typename V::Vec v = V::Load(p);
-  return V::Or(V::Or(V::Or(V::Eq(v, ':'), V::Eq(v, '=')), V::Or(V::Eq(v, '/'), V::Eq(v, '('))), V::Eq(v, 'E'));
-}
 
 // The first candidate in [p, end), or end; bytes [lo, end) may be read. Most of a log holds no
 // anchor at all, so four vectors are tested for anchors with one branch, and only a turn that
@@ -48,8 +44,8 @@ const char* FindCandidate(const char* lo, const char* p, const char* end) {
   }
   // A vector at p reads p - 1 to p + kWidth + 2.
   for (; static_cast<size_t>(end - p) >= 4 * kWidth + 3; p += 4 * kWidth) {
-    typename V::Vec anchors[4] = {AnchorsAt<V>(p), AnchorsAt<V>(p + kWidth), AnchorsAt<V>(p + 2 * kWidth),
-                                  AnchorsAt<V>(p + 3 * kWidth)};
+    typename V::Vec anchors[4] = {V::Anchors(V::Load(p)), V::Anchors(V::Load(p + kWidth)),
+                                  V::Anchors(V::Load(p + 2 * kWidth)), V::Anchors(V::Load(p + 3 * kWidth))};
     if (!V::Any(V::Or(V::Or(anchors[0], anchors[1]), V::Or(anchors[2], anchors[3])))) continue;
     // A /FP or /TS log has anchors on every line: only the vectors that hold one are looked at.
     for (size_t k = 0; k < 4; ++k) {
