@@ -2,6 +2,7 @@
 // exit code and any fatal signal. LOGSIFT_EXE and LOGSIFT_WRAPPER (e.g. a Wine runner) override.
 #include "tests/process.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -73,7 +74,9 @@ ProcessResult WaitProcess(const StartedProcess& process) {
   ProcessResult result;
   int status = 0;
   struct rusage usage = {};
+  // Only an interrupted wait is tried again: any other failure would otherwise loop for ever.
   while (wait4(process.pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) return result;  // exit code -1: no test takes it for the program's
   }
   result.peak_memory = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
