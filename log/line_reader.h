@@ -65,9 +65,9 @@ void Open(LogLineReader* reader, const Platform* platform, bool* failed, const s
 
 // The next line, valid until the next call; false at the end of input, after any failed read
 // (the line it cut short is dropped), and once the shared failure state is set. With wanted
-// set, the search jumps from one wanted byte to the next: the lines in between are never
-// looked at one by one, and a long line without a wanted byte so far is kept short (its
-// middle shrunk to what the scan can tell from it), so it costs no memory however long.
+// set, the search jumps from one wanted place to the next: the lines in between are never
+// looked at one by one, and a long line with nothing wanted so far is kept short (its middle
+// shrunk to what the scan can tell from it), so it costs no memory however long.
 bool NextLine(LogLineReader* reader, std::string_view* line);
 
 void Close(LogLineReader* reader);
