@@ -301,8 +301,8 @@ std::string ScanEveryLineWhole(const std::string& log) {
   return sys.out;
 }
 
-TEST(ScanLoop, LongLinesShortenedBeforeTheirWantedByteGiveTheSameVerdicts) {
-  // The reader keeps only the ends of a long line that has shown no byte the scan wants yet;
+TEST(ScanLoop, LongLinesShortenedBeforeTheirFirstMarkGiveTheSameVerdicts) {
+  // The reader keeps only the ends of a long line that has shown no mark of the scan's yet;
   // each row puts what the scan reads in such a line after a huge stretch of it.
   const size_t kHuge = 300 * 1024;
   const std::string blanks(kHuge, ' ');
@@ -344,6 +344,18 @@ TEST(ScanLoop, LongLinesShortenedBeforeTheirWantedByteGiveTheSameVerdicts) {
       {"a destination", "   Source : D:\\data\\\r\n" + words + "Dest : \\\\srv02\\x\\\r\n    Files : *.*\r\n" + summary,
        {"Inf srv02 *.*1 file copied ok "}},
       {"/NJS", kBanner + header + words + " /NJS\r\n", {}},
+      {"time stamps and paths, whose colons and slashes are no marks",
+       [] {
+         std::string s;
+         while (s.size() < kHuge) s += "2026/12/11 02:00:07\tC:\\data\\2026\\a.txt\t";
+         return s;
+       }() + "2026/12/11 02:00:07 ERROR 2 (0x00000002) x\r\n",
+       {"Err 2 x"}},
+      {"the longest word of an error's shape", words + "2026/12/11 02:00:07 " + std::string(64, 'W') + " 5 (0x00000005) y\r\n",
+       {"Err 5 y"}},
+      // Longer than the ends the reader keeps: the shape must not reach back into the middle.
+      {"an error word too long for the shape", words + "2026/12/11 02:00:07 " + std::string(5000, 'W') +
+       " 5 (0x00000005) z\r\n", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
