@@ -506,6 +506,17 @@ TEST(LogLineReader, FailedReadEndsInputAndDropsTheLineInProgress) {
   failed = false;
   EXPECT_EQ(ReadAll(std::string("\xff\xfe" "a\0\n\0", 6), 4096, &utf16, &failed), Lines{});
   EXPECT_TRUE(failed);
+  // A Ctrl-Z in the two first bytes, which are read apart, ends the text: no read follows it,
+  // so none can fail (found by fuzzing: the log was called not readable).
+  for (const char* head : {"\x1a", "a\x1a"}) {
+    SCOPED_TRACE(head);
+    FakeSystem after_ctrl_z;
+    after_ctrl_z.fail_read_at = 3;
+    failed = false;
+    EXPECT_EQ(ReadAll(std::string(head) + "bc\r\nde\r\n", 4096, &after_ctrl_z, &failed),
+              head[0] == 'a' ? Lines{"a"} : Lines{});
+    EXPECT_FALSE(failed);
+  }
 }
 
 TEST(LogLineReader, SharedFailureStopsReading) {
