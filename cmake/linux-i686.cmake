@@ -5,7 +5,8 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(CMAKE_C_COMPILER gcc)
 set(CMAKE_CXX_COMPILER g++)
-# SSE2 as in the i686 Windows build, so the line reader's vectorised pass is the one tested.
+# SSE2 as in the i686 Windows build: the baseline of the vector passes, beside the AVX2 ones chosen
+# at run time where the processor (here the emulated one) has AVX2.
 set(CMAKE_C_FLAGS_INIT "-m32 -msse2")
 set(CMAKE_CXX_FLAGS_INIT "-m32 -msse2")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32 -static")
