@@ -82,13 +82,14 @@ struct Sse2 {
   static Vec Digit(Vec v) {
     return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), v));
   }
+  // All kinds at once: telling them apart would cost more compares than it saves.
   static Vec Anchors(Vec v) {
     return Or(Or(Or(Eq(v, ':'), Eq(v, '=')), Or(Eq(v, '/'), Eq(v, '('))), Eq(v, 'E'));
   }
-  static bool Any(Vec m) { return _mm_movemask_epi8(m) != 0; }
-  static size_t First(Vec m) {
-    return static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(m))));
-  }
+  static Vec Kinds(Vec kinds, char bits) { return _mm_and_si128(kinds, _mm_set1_epi8(bits)); }
+  static unsigned Zeros(Vec m) { return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128()))); }
+  static bool Any(Vec m) { return Zeros(m) != 0xFFFF; }
+  static size_t First(Vec m) { return static_cast<size_t>(__builtin_ctz(~Zeros(m))); }
 };
 #endif
 

@@ -19,22 +19,25 @@ struct Avx2 {
                             _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), v));
   }
   // The five anchors by the two halves of each byte, looked up in two tables: an anchor is a
-  // byte whose low half and high half share a bit ('/' 2F and '(' 28 bit 1, ':' 3A and '=' 3D
-  // bit 2, 'E' 45 bit 4). Five instructions for a vector, where five compares and four ORs are
-  // nine: a plain log costs a quarter fewer instructions.
+  // byte whose low half and high half share a bit, the bit of its kind ('/' 2F, '(' 28, ':' 3A
+  // and '=' 3D, 'E' 45). Five instructions for a vector, where five compares and four ORs are
+  // nine, and the kinds spare the close look its own compares.
   static Vec Anchors(Vec v) {
-    const __m256i low_bits = _mm256_setr_epi8(0, 0, 0, 0, 0, 4, 0, 0, 1, 0, 2, 0, 0, 2, 0, 1,  //
-                                              0, 0, 0, 0, 0, 4, 0, 0, 1, 0, 2, 0, 0, 2, 0, 1);
-    const __m256i high_bits = _mm256_setr_epi8(0, 0, 1, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
-                                               0, 0, 1, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    constexpr char s = kSlashBit, c = kColonEqualsBit, e = kEBit, p = kParenBit;
+    const __m256i low_bits = _mm256_setr_epi8(0, 0, 0, 0, 0, e, 0, 0, p, 0, c, 0, 0, c, 0, s,  //
+                                              0, 0, 0, 0, 0, e, 0, 0, p, 0, c, 0, 0, c, 0, s);
+    const __m256i high_bits = _mm256_setr_epi8(0, 0, s | p, c, e, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                               0, 0, s | p, c, e, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     __m256i low = _mm256_shuffle_epi8(low_bits, _mm256_and_si256(v, nibble));
     __m256i high = _mm256_shuffle_epi8(high_bits, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
     return _mm256_and_si256(low, high);
   }
+  static Vec Kinds(Vec kinds, char bits) { return _mm256_and_si256(kinds, _mm256_set1_epi8(bits)); }
   static bool Any(Vec m) { return !_mm256_testz_si256(m, m); }
   static size_t First(Vec m) {
-    return static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(m))));
+    unsigned zeros = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(m, _mm256_setzero_si256())));
+    return static_cast<size_t>(__builtin_ctz(~zeros));
   }
 };
 
