@@ -60,7 +60,7 @@ TEST(Faults, FullDeviceOrClosedStdout) {
 // A log that exists but cannot be opened (a socket) or read (/proc/self/mem, whose first page is
 // never mapped): one line says so, exit code 5.
 TEST(Faults, UnreadableLog) {
-  if (const char* w = getenv("LOGSIFT_WRAPPER"); w && *w) GTEST_SKIP() << "needs the POSIX platform";
+  if (UnderWindowsRunner()) GTEST_SKIP() << "needs the POSIX platform";
   std::string socket_path = MakeTempDir() + "/job.log";
   int s = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(s, 0);
