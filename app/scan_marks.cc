@@ -93,14 +93,12 @@ struct Sse2 {
 };
 #endif
 
-bool HasAvx2() {
 #if defined(LOGSIFT_HAS_AVX2_BODY)
+bool HasAvx2() {
   __builtin_cpu_init();  // this runs among the static initialisers, maybe before the runtime's
   return __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
 }
+#endif
 
 }  // namespace
 

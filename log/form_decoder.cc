@@ -1,5 +1,6 @@
 // Reads each stretch of the log in its form. Every switch out of 8-bit text holds a NUL near an
-// LF, so a block without NUL costs one search; UTF-16 stretches are checked unit by unit.
+// LF, so a block without NUL costs one search; UTF-16 stretches go unit by unit, but for their
+// runs of ASCII units, which are packed to bytes a vector at a time.
 #include "log/form_decoder.h"
 
 #include <algorithm>
@@ -211,4 +212,8 @@ size_t DecodeForms(FormDecoder* d, const char* raw, size_t size, bool last, std:
     ConvertUnits(d, more);
   }
   return in_place;
+}
+
+bool HeldBytesEndText(const FormDecoder* d, const char* held, size_t size) {
+  return !d->utf16 && std::memchr(held, kCtrlZ, size) != nullptr;
 }

@@ -23,3 +23,7 @@ struct FormDecoder {
 // unpaired surrogate or an odd byte left in UTF-16 form becomes "?". After a Ctrl-Z, ended is
 // set and the rest of raw is no text.
 size_t DecodeForms(FormDecoder* decoder, const char* raw, size_t size, bool last, std::string* more, size_t* held);
+
+// True when the held bytes already end the text (they are 8-bit, and a Ctrl-Z among them ends
+// it whatever follows), so that nothing more is read.
+bool HeldBytesEndText(const FormDecoder* decoder, const char* held, size_t size);

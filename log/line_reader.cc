@@ -21,7 +21,6 @@ const char* FindLastLf(const char* begin, const char* end) {
 #endif
 }
 
-constexpr char kCtrlZ = 0x1A;
 constexpr size_t kMaxHeld = 4;  // the decoder holds back at most three bytes
 constexpr size_t kShortenAt = 64 * 1024;
 constexpr size_t kKeptEnds = 4 * 1024;
@@ -55,8 +54,8 @@ bool ReadText(LogLineReader* r) {
   size_t block = std::max<size_t>(r->block_size, 1);
   while (!r->text_done) {
     size_t n = 0;
-    // Held bytes are 8-bit text: a Ctrl-Z among them ends the text, and nothing after it is read.
-    if (!r->source_done && std::memchr(r->buf.get() + r->end, kCtrlZ, r->held)) r->source_done = true;
+    // Nothing after a Ctrl-Z is read, even one among the bytes held back.
+    if (!r->source_done && HeldBytesEndText(&r->decoder, r->buf.get() + r->end, r->held)) r->source_done = true;
     if (!r->source_done) {
       Reserve(r, r->held + block);
       n = ReadSome(r, r->end + r->held, block);
