@@ -82,11 +82,21 @@ struct Sse2 {
   static Vec Digit(Vec v) {
     return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), v));
   }
-  // All kinds at once: telling them apart would cost more compares than it saves.
   static Vec Anchors(Vec v) {
     return Or(Or(Or(Eq(v, ':'), Eq(v, '=')), Or(Eq(v, '/'), Eq(v, '('))), Eq(v, 'E'));
   }
-  static Vec Kinds(Vec kinds, char bits) { return _mm_and_si128(kinds, _mm_set1_epi8(bits)); }
+  // By compares alone, each neighbour test is taken for every kind of anchor: telling the kinds
+  // apart would cost more compares than the few extra candidates do.
+  struct Tables {};  // compares need none
+  static Vec CandidatesAt(const Tables&, const char* p, Vec anchors) {
+    Vec prev = Load(p - 1), n1 = Load(p + 1), n3 = Load(p + 3);
+    Vec near = Or(Or(Eq(prev, ' '), Eq(prev, '\r')), Or(Eq(n1, ' '), Eq(n1, '\r')));
+    // Three digits after a colon: a CR among them is either n1 (near, above) or makes n3 a
+    // digit or a CR.
+    Vec digits = Or(And(Digit(n1), Digit(n3)), Eq(n3, '\r'));
+    Vec follows = Or(Or(Eq(n1, '0'), Eq(n1, 'R')), Eq(n1, 'x'));
+    return And(anchors, Or(Or(near, digits), follows));
+  }
   static unsigned Zeros(Vec m) { return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128()))); }
   static bool Any(Vec m) { return Zeros(m) != 0xFFFF; }
   static size_t First(Vec m) { return static_cast<size_t>(__builtin_ctz(~Zeros(m))); }
