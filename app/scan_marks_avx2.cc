@@ -25,27 +25,37 @@ struct Avx2 {
   static Vec Anchors(Vec v) {
     return Is(LOGSIFT_TABLE(-1, -1, -1, -1, -1, 'E', -1, -1, '(', -1, ':', -1, -1, '=', -1, '/'), v);
   }
-  // Each kind's neighbours by table: one compare tests every kind at once. A CR beside any
-  // anchor, or a byte FF beside one (what a kind without that neighbour looks up), makes a
-  // candidate too: rare, and still a superset.
+  // The close look by table. Each byte after an anchor gets the bits of what it is (a blank, a
+  // CR, a digit, "0", "R", "x": each a low half and a high half, so two look-ups and an AND tell
+  // them), and each anchor looks up the bits it accepts by its kind: one AND tests every kind at
+  // once. Three digits after any anchor make a candidate, as after a colon (others are seldom
+  // followed so), and a blank or CR before any anchor, as before ':', '=' or '/': still a superset.
   struct Tables {
-    Vec follows_a = LOGSIFT_TABLE(-1, -1, -1, -1, -1, 'R', -1, -1, '0', -1, ' ', -1, -1, ' ', -1, ' ');
-    Vec follows_b = LOGSIFT_TABLE(-1, -1, -1, -1, -1, 'x', -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    Vec precedes = LOGSIFT_TABLE(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, ' ', -1, -1, ' ', -1, ' ');
-    Vec colon = LOGSIFT_TABLE(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0);
+    static constexpr char kBlank = 1, kCr = 2, kDigit = 4, kZero = 8, kR = 16, kX = 32;
+    Vec low_half = _mm256_set1_epi8(0x0F);
+    Vec what_low = LOGSIFT_TABLE(kBlank | kDigit | kZero, kDigit, kDigit | kR, kDigit, kDigit, kDigit, kDigit, kDigit,
+                                 kDigit | kX, kDigit, 0, 0, 0, kCr, 0, 0);
+    Vec what_high = LOGSIFT_TABLE(kCr, 0, kBlank, kDigit | kZero, 0, kR, 0, kX, 0, 0, 0, 0, 0, 0, 0, 0);
+    Vec accepts = LOGSIFT_TABLE(0, 0, 0, 0, 0, kR | kX | kCr | kDigit, 0, 0, kZero | kCr | kDigit, 0,
+                                kBlank | kCr | kDigit, 0, 0, kBlank | kCr | kDigit, 0, kBlank | kCr | kDigit);
+    Vec not_digit = _mm256_set1_epi8(static_cast<char>(~kDigit));
     Vec digit_or_cr = LOGSIFT_TABLE('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', -1, -1, -1, '\r', -1, -1);
-    Vec cr = _mm256_set1_epi8('\r');
+    Vec blank_or_cr = LOGSIFT_TABLE(' ', -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\r', -1, -1);
   };
   static Vec CandidatesAt(const Tables& t, const char* p, Vec anchors) {
     Vec v = Load(p), prev = Load(p - 1), n1 = Load(p + 1), n3 = Load(p + 3);
-    Vec next = Or(Or(Eq(n1, Look(t.follows_a, v)), Eq(n1, Look(t.follows_b, v))), Eq(n1, t.cr));
-    Vec before = Or(Eq(prev, Look(t.precedes, v)), Eq(prev, t.cr));
-    // A colon and three digits; a CR among them is n1 (next, above) or makes n3 a digit or a CR.
-    Vec digits = And(Look(t.colon, v), And(Is(t.digit_or_cr, n1), Is(t.digit_or_cr, n3)));
-    return And(anchors, Or(Or(next, before), digits));
+    Vec what = And(Look(t.what_low, And(n1, t.low_half)), Look(t.what_high, And(_mm256_srli_epi16(n1, 4), t.low_half)));
+    // A digit after the anchor counts only with a digit or CR two bytes on (a CR among the three
+    // digits is n1 itself, or makes n3 a digit or a CR).
+    Vec gate = Or(Is(t.digit_or_cr, n3), t.not_digit);
+    Vec next = And(And(what, Look(t.accepts, v)), gate);
+    return And(anchors, Or(next, Is(t.blank_or_cr, prev)));
   }
   static bool Any(Vec m) { return !_mm256_testz_si256(m, m); }
-  static size_t First(Vec m) { return static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(m)))); }
+  static size_t First(Vec m) {
+    unsigned zeros = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(m, _mm256_setzero_si256())));
+    return static_cast<size_t>(__builtin_ctz(~zeros));
+  }
 };
 
 #undef LOGSIFT_TABLE
