@@ -44,7 +44,9 @@ struct Avx2 {
   };
   static Vec CandidatesAt(const Tables& t, const char* p, Vec anchors) {
     Vec v = Load(p), prev = Load(p - 1), n1 = Load(p + 1), n3 = Load(p + 3);
-    Vec what = And(Look(t.what_low, And(n1, t.low_half)), Look(t.what_high, And(_mm256_srli_epi16(n1, 4), t.low_half)));
+    // The low half needs no mask: a look-up reads only the low half of its index, and gives 0
+    // for 80 to FF, which are none of these.
+    Vec what = And(Look(t.what_low, n1), Look(t.what_high, And(_mm256_srli_epi16(n1, 4), t.low_half)));
     // A digit after the anchor counts only with a digit or CR two bytes on (a CR among the three
     // digits is n1 itself, or makes n3 a digit or a CR).
     Vec gate = Or(Is(t.digit_or_cr, n3), t.not_digit);

@@ -29,7 +29,9 @@ const char* FindCandidate(const char* lo, const char* p, const char* end) {
     ++p;
   }
   const typename V::Tables tables;
-  for (; static_cast<size_t>(end - p) >= 2 * kWidth + 3; p += 2 * kWidth) {
+  // The last turn reads up to p + 2 * kWidth + 2, so turns start before end - (2 * kWidth + 2).
+  const char* last = static_cast<size_t>(end - p) > 2 * kWidth + 2 ? end - (2 * kWidth + 2) : p;
+  for (; p < last; p += 2 * kWidth) {
     Vec a0 = V::Anchors(V::Load(p)), a1 = V::Anchors(V::Load(p + kWidth));
     if (!V::Any(V::Or(a0, a1))) continue;
     Vec m0 = V::CandidatesAt(tables, p, a0), m1 = V::CandidatesAt(tables, p + kWidth, a1);
