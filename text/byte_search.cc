@@ -30,9 +30,10 @@ struct Sse2 {
   using Vec = __m128i;
   static Vec Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static Vec Splat(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
-  static Vec Xor(Vec a, Vec b) { return _mm_xor_si128(a, b); }
-  static Vec Min(Vec a, Vec b) { return _mm_min_epu8(a, b); }
-  static unsigned ZeroMask(Vec v) { return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))); }
+  static Vec Eq(Vec a, Vec b) { return _mm_cmpeq_epi8(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+  static bool Any(Vec m) { return Mask(m) != 0; }
+  static unsigned Mask(Vec m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); }
 };
 #endif
 

@@ -11,11 +11,10 @@ struct Avx2 {
   using Vec = __m256i;
   static Vec Load(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static Vec Splat(unsigned char c) { return _mm256_set1_epi8(static_cast<char>(c)); }
-  static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
-  static Vec Min(Vec a, Vec b) { return _mm256_min_epu8(a, b); }
-  static unsigned ZeroMask(Vec v) {
-    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
-  }
+  static Vec Eq(Vec a, Vec b) { return _mm256_cmpeq_epi8(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+  static bool Any(Vec m) { return !_mm256_testz_si256(m, m); }
+  static unsigned Mask(Vec m) { return static_cast<unsigned>(_mm256_movemask_epi8(m)); }
 };
 
 }  // namespace

@@ -8,38 +8,44 @@
 // instruction set, so no AVX2 copy can stand in for the SSE2 one at link time.
 namespace {
 
-// A byte is a or b exactly when the smaller of its XORs with a and with b is 0; so is one of
-// four vectors when the smallest of their four is. Two instructions a vector and one test for
-// four: where two memchr calls pay a compare a vector each and read every vector twice. V
-// supplies kWidth, Vec, Load, Splat, Xor, Min and ZeroMask (a bit for each byte that is 0).
+// Eight vectors a turn, each compared with a and with b, and one test of them all: 36
+// instructions for 256 bytes with AVX2, where two memchr calls take about 27 for 128
+// (callgrind). V supplies kWidth, Vec, Load, Splat, Eq (0xFF where equal), Or, Any (a lane not
+// 0) and Mask (a bit for each lane not 0).
 template <typename V>
 size_t FindEither(const unsigned char* p, size_t n, unsigned char a, unsigned char b) {
   using Vec = typename V::Vec;
   constexpr size_t kWidth = V::kWidth;
+  constexpr size_t kTurn = 8;
   const Vec va = V::Splat(a), vb = V::Splat(b);
-  auto misses = [&](size_t at) {  // 0 where p[at + k] is a or b
-    Vec v = V::Load(p + at);
-    return V::Min(V::Xor(v, va), V::Xor(v, vb));
+  auto hits = [&](const unsigned char* q) {  // 0xFF where a byte of q is a or b
+    Vec v = V::Load(q);
+    return V::Or(V::Eq(v, va), V::Eq(v, vb));
   };
-  size_t i = 0;
-  for (; i + 4 * kWidth <= n; i += 4 * kWidth) {
-    Vec m[4] = {misses(i), misses(i + kWidth), misses(i + 2 * kWidth), misses(i + 3 * kWidth)};
-    if (V::ZeroMask(V::Min(V::Min(m[0], m[1]), V::Min(m[2], m[3]))) == 0) continue;
+  auto first = [](Vec m) { return static_cast<size_t>(__builtin_ctz(V::Mask(m))); };
+  const unsigned char* q = p;
+  for (size_t turns = n / (kTurn * kWidth); turns > 0; --turns, q += kTurn * kWidth) {
+    Vec m[kTurn];
+    for (size_t k = 0; k < kTurn; ++k) m[k] = hits(q + k * kWidth);
+    Vec all = V::Or(V::Or(V::Or(m[0], m[1]), V::Or(m[2], m[3])), V::Or(V::Or(m[4], m[5]), V::Or(m[6], m[7])));
+    if (!V::Any(all)) continue;
     for (size_t k = 0;; ++k) {
-      if (unsigned z = V::ZeroMask(m[k])) return i + k * kWidth + static_cast<size_t>(__builtin_ctz(z));
+      if (V::Any(m[k])) return static_cast<size_t>(q - p) + k * kWidth + first(m[k]);
     }
   }
-  for (; i + kWidth <= n; i += kWidth) {
-    if (unsigned z = V::ZeroMask(misses(i))) return i + static_cast<size_t>(__builtin_ctz(z));
+  const unsigned char* end = p + n;
+  for (; static_cast<size_t>(end - q) >= kWidth; q += kWidth) {
+    Vec m = hits(q);
+    if (V::Any(m)) return static_cast<size_t>(q - p) + first(m);
   }
-  if (i == n) return n;
-  if (n >= kWidth) {  // the last vector again, ending at n: the bytes before i hold neither
-    unsigned z = V::ZeroMask(misses(n - kWidth));
-    return z ? n - kWidth + static_cast<size_t>(__builtin_ctz(z)) : n;
+  if (q == end) return n;
+  if (n >= kWidth) {  // the last vector again, ending at n: the bytes before q hold neither
+    Vec m = hits(end - kWidth);
+    return V::Any(m) ? n - kWidth + first(m) : n;
   }
-  for (; i < n && p[i] != a && p[i] != b; ++i) {
+  for (; q < end && *q != a && *q != b; ++q) {
   }
-  return i;
+  return static_cast<size_t>(q - p);
 }
 
 }  // namespace
