@@ -4,6 +4,7 @@
 // the units were read.
 #include "log/form_decoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/byte_search.h"
@@ -90,11 +91,15 @@ size_t PackRun(Text* t, size_t at, size_t count) {
     t->in_place += k;
     return k;
   }
-  size_t old = t->more->size();
-  t->more->resize(old + count);
-  size_t k = PackAsciiUnits(in, count, t->more->data() + old);
-  t->more->resize(old + k);
-  return k;
+  // After a spill, a piece at a time: a run is mostly short, and count may be the whole read.
+  char packed[256];
+  size_t total = 0;
+  for (;;) {
+    size_t k = PackAsciiUnits(in + 2 * total, std::min(count - total, sizeof packed), packed);
+    t->more->append(packed, k);
+    total += k;
+    if (k < sizeof packed) return total;
+  }
 }
 
 // The first switch out of 8-bit form in p[0, n) before any Ctrl-Z: rule "X 00" at a line start

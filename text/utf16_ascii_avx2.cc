@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <cstddef>
+#include <cstring>
 
 size_t PackAsciiUnitsPlain(const unsigned char* in, size_t count, char* out);  // utf16_ascii.cc
 
@@ -28,7 +29,7 @@ namespace {
 
 // The test comes after the pack, on bytes: one compare for Ctrl-Z where units need two, and one
 // test for 64 units. About 13 instructions for 32 units, where the test before the pack took 20
-// (callgrind).
+// (callgrind). Where a run ends, the stop's place comes from the test, not from a plain walk.
 size_t PackAsciiUnitsAvx2(const unsigned char* in, size_t count, char* out) {
   size_t i = 0;
   for (; i + 64 <= count; i += 64) {
@@ -39,7 +40,15 @@ size_t PackAsciiUnitsAvx2(const unsigned char* in, size_t count, char* out) {
   }
   for (; i + 32 <= count; i += 32) {
     __m256i p = Pack32(in + 2 * i);
-    if (_mm256_movemask_epi8(Stops(p)) != 0) break;
+    if (unsigned stops = static_cast<unsigned>(_mm256_movemask_epi8(Stops(p)))) {
+      // The run ends in this vector: its bytes up to the stop, and not one more, as out may
+      // be where units still to read are.
+      size_t ascii = static_cast<size_t>(__builtin_ctz(stops));
+      alignas(32) char bytes[32];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), p);
+      std::memcpy(out + i, bytes, ascii);
+      return i + ascii;
+    }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), p);
   }
   return i + PackAsciiUnitsPlain(in + 2 * i, count - i, out + i);
