@@ -1,11 +1,13 @@
 // Reads each stretch of the log in its form. Every switch out of 8-bit text holds a NUL near an
-// LF, so a block without NUL costs one search; UTF-16 stretches go unit by unit, but for their
-// runs of ASCII units, which are packed to bytes a vector at a time.
+// LF, so a block without NUL or Ctrl-Z costs one search for both; UTF-16 stretches go unit by
+// unit, but for their runs of ASCII units, which are packed to bytes a vector at a time, where
+// the units were read.
 #include "log/form_decoder.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "text/byte_search.h"
 #include "text/utf16_ascii.h"
 
 namespace {
@@ -49,36 +51,93 @@ void CloseStretch(FormDecoder* d) {
   d->high = 0;
 }
 
-void ConvertUnits(FormDecoder* d, std::string* out) {
-  if (!d->units.empty()) d->platform->FromUtf16(d->platform->ctx, d->units.data(), d->units.size(), out);
-  d->units.clear();
+// The text decoded so far: raw[0, in_place), written over raw bytes already decoded, then
+// *more, once a piece of text would have overtaken bytes still to decode (a character the
+// platform writes in more bytes than its units took). From then on all goes to *more, in order.
+struct Text {
+  char* raw;
+  size_t in_place;
+  std::string* more;
+};
+
+// Appends s[0, n), which came from raw bytes before raw[decoded] (s may be among them).
+void Emit(Text* t, const char* s, size_t n, size_t decoded) {
+  if (t->more->empty() && t->in_place + n <= decoded) {
+    if (t->raw + t->in_place != s) std::memmove(t->raw + t->in_place, s, n);
+    t->in_place += n;
+  } else {
+    t->more->append(s, n);
+  }
 }
 
-// The first switch out of 8-bit form in p[0, n): rule "X 00" at a line start (X from 01 to 7F),
-// tried first at a place, or "0D 00 0A 00" anywhere. Both hold a NUL just after their first
-// byte and an LF just before or two after it, so only the LFs near a NUL are looked at: a
-// stretch of NULs without LF costs one search for each.
-Switch FindSwitch(const unsigned char* p, size_t n, bool line_start, size_t* at) {
-  if (line_start && n >= 2 && IsAsciiNotNul(p[0]) && p[1] == 0) {
+// Appends the units waiting for the platform, which came from raw bytes before raw[decoded].
+void ConvertUnits(FormDecoder* d, Text* t, size_t decoded) {
+  if (d->units.empty()) return;
+  bool was_in_place = t->more->empty();
+  d->platform->FromUtf16(d->platform->ctx, d->units.data(), d->units.size(), t->more);
+  d->units.clear();
+  if (was_in_place && t->in_place + t->more->size() <= decoded) {
+    std::memcpy(t->raw + t->in_place, t->more->data(), t->more->size());
+    t->in_place += t->more->size();
+    t->more->clear();
+  }
+}
+
+// Packs the run of ASCII units at raw[at, at + 2 * count) after the text; returns its units.
+size_t PackRun(Text* t, size_t at, size_t count) {
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(t->raw + at);
+  if (t->more->empty()) {  // in place: the text never passes the units it came from
+    size_t k = PackAsciiUnits(in, count, t->raw + t->in_place);
+    t->in_place += k;
+    return k;
+  }
+  // After a spill, a piece at a time: a run is mostly short, and count may be the whole read.
+  char packed[256];
+  size_t total = 0;
+  for (;;) {
+    size_t k = PackAsciiUnits(in + 2 * total, std::min(count - total, sizeof packed), packed);
+    t->more->append(packed, k);
+    total += k;
+    if (k < sizeof packed) return total;
+  }
+}
+
+// The first switch out of 8-bit form in p[0, n) before any Ctrl-Z: rule "X 00" at a line start
+// (X from 01 to 7F), tried first at a place, or "0D 00 0A 00" anywhere. Both hold a NUL just
+// after their first byte and an LF just before or two after it, so only the LFs near a NUL are
+// looked at: a stretch of NULs without LF costs one search for each. Each search stops at a
+// Ctrl-Z too, so no pass of its own looks for one: with no switch, *ctrl_z is where the first
+// Ctrl-Z stands, or n.
+Switch FindSwitch(const unsigned char* p, size_t n, bool line_start, size_t* at, size_t* ctrl_z) {
+  *ctrl_z = n;
+  if (line_start && n >= 2 && IsAsciiNotNul(p[0]) && p[0] != kCtrlZ && p[1] == 0) {
     *at = 0;
     return Switch::kAtLineStart;
   }
+  // p[0, from) holds no Ctrl-Z and no switch.
   size_t from = 0;
   for (;;) {
-    const void* nul = std::memchr(p + from, 0, n - from);
-    if (!nul) return Switch::kNone;
-    size_t z = static_cast<size_t>(static_cast<const unsigned char*>(nul) - p);
+    size_t z = from + FindEitherByte(p + from, n - from, 0, kCtrlZ);
+    if (z == n) return Switch::kNone;
+    if (p[z] == kCtrlZ) {
+      *ctrl_z = z;
+      return Switch::kNone;
+    }
     // A switch whose NUL is at z has its LF at z - 2 at the earliest.
     size_t lf_from = z >= from + 2 ? z - 2 : from;
-    const void* lf = std::memchr(p + lf_from, kLf, n - lf_from);
-    if (!lf) return Switch::kNone;
-    size_t f = static_cast<size_t>(static_cast<const unsigned char*>(lf) - p);
-    // Candidates in order of place: "0D 00 0A 00" around this LF, then "X 00" after it.
+    size_t f = lf_from + FindEitherByte(p + lf_from, n - lf_from, kLf, kCtrlZ);
+    if (f == n) return Switch::kNone;
+    if (p[f] == kCtrlZ) {
+      *ctrl_z = f;
+      return Switch::kNone;
+    }
+    // Candidates in order of place: "0D 00 0A 00" around this LF, then "X 00" after it, each
+    // wholly before any Ctrl-Z (its NULs are none).
     if (f >= 2 && f + 1 < n && p[f - 2] == kCr && p[f - 1] == 0 && p[f + 1] == 0) {
       *at = f - 2;
       return Switch::kAfterCrLf;
     }
-    if (f + 2 < n && IsAsciiNotNul(p[f + 1]) && p[f + 2] == 0) {
+    if (f + 2 < n && IsAsciiNotNul(p[f + 1]) && p[f + 1] != kCtrlZ && p[f + 2] == 0) {
       *at = f + 1;
       return Switch::kAtLineStart;
     }
@@ -103,10 +162,9 @@ size_t EightBitStretch(FormDecoder* d, const unsigned char* p, size_t n, bool la
                        size_t* held) {
   *line_end = false;
   *held = 0;
-  const void* z = std::memchr(p, kCtrlZ, n);
-  size_t limit = z ? static_cast<size_t>(static_cast<const unsigned char*>(z) - p) : n;
   size_t at = 0;
-  Switch s = FindSwitch(p, limit, d->line_start, &at);
+  size_t ctrl_z;
+  Switch s = FindSwitch(p, n, d->line_start, &at, &ctrl_z);
   if (s != Switch::kNone) {
     *text = at;
     d->utf16 = true;
@@ -114,8 +172,8 @@ size_t EightBitStretch(FormDecoder* d, const unsigned char* p, size_t n, bool la
     *line_end = true;
     return at + 4;
   }
-  if (z) {
-    *text = limit;
+  if (ctrl_z < n) {
+    *text = ctrl_z;
     d->ended = true;
     return n;
   }
@@ -125,23 +183,19 @@ size_t EightBitStretch(FormDecoder* d, const unsigned char* p, size_t n, bool la
   return n;
 }
 
-// A UTF-16 stretch from p[0, n), its characters appended to out; returns the bytes used. It
-// stops after a Ctrl-Z unit, or at a 0A0D unit, where 8-bit text resumes at the unit's first
-// byte (an 8-bit CR LF).
-size_t Utf16Stretch(FormDecoder* d, const unsigned char* p, size_t n, std::string* out) {
+// A UTF-16 stretch from raw[from, size), its characters appended to the text; returns the
+// bytes used. It stops after a Ctrl-Z unit, or at a 0A0D unit, where 8-bit text resumes at the
+// unit's first byte (an 8-bit CR LF).
+size_t Utf16Stretch(FormDecoder* d, Text* t, size_t from, size_t size) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(t->raw) + from;
+  size_t n = size - from;
   size_t i = 0;
   for (;;) {
     // Most units are ASCII: a run of them is packed to bytes a vector at a time, after the
     // units waiting for the platform, so the order stays.
     if (d->odd_byte < 0 && d->high == 0 && i + 1 < n && p[i + 1] == 0 && p[i] < 0x80 && p[i] != kCtrlZ) {
-      ConvertUnits(d, out);
-      char packed[4096];
-      size_t k;
-      do {
-        k = PackAsciiUnits(p + i, std::min((n - i) / 2, sizeof packed), packed);
-        out->append(packed, k);
-        i += 2 * k;
-      } while (k == sizeof packed);
+      ConvertUnits(d, t, from + i);
+      i += 2 * PackRun(t, from + i, (n - i) / 2);
     }
     char16_t u;
     size_t unit_at = i;  // where the unit began, unless its first byte came in the piece before
@@ -175,43 +229,38 @@ size_t Utf16Stretch(FormDecoder* d, const unsigned char* p, size_t n, std::strin
     }
     Put(d, u);
   }
-  ConvertUnits(d, out);
+  ConvertUnits(d, t, from + i);
   return i;
 }
 
 }  // namespace
 
-size_t DecodeForms(FormDecoder* d, const char* raw, size_t size, bool last, std::string* more, size_t* held) {
+size_t DecodeForms(FormDecoder* d, char* raw, size_t size, bool last, std::string* more, size_t* held) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(raw);
   more->clear();
   *held = 0;
-  size_t in_place = 0;
+  Text t = {raw, 0, more};
   size_t i = 0;
-  bool first = true;
   while (i < size && !d->ended) {
     if (d->utf16) {
-      i += Utf16Stretch(d, p + i, size - i, more);
+      i += Utf16Stretch(d, &t, i, size);
     } else {
       size_t text;
       bool line_end;
       size_t used = EightBitStretch(d, p + i, size - i, last, &text, &line_end, held);
-      if (first) {
-        in_place = text;  // the usual case: the bytes stay where they were read
-      } else {
-        more->append(raw + i, text);
-      }
-      if (line_end) more->push_back('\n');
+      // Usually the whole read, and already in place.
+      Emit(&t, raw + i, text, i + text);
+      if (line_end) Emit(&t, "\n", 1, i + used);
       i += used;
     }
-    first = false;
   }
   if (last && d->utf16 && !d->ended) {
     CloseStretch(d);
     if (d->odd_byte >= 0) d->units.push_back(u'?');
     d->odd_byte = -1;
-    ConvertUnits(d, more);
+    ConvertUnits(d, &t, size);
   }
-  return in_place;
+  return t.in_place;
 }
 
 bool HeldBytesEndText(const FormDecoder* d, const char* held, size_t size) {

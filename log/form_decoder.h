@@ -17,12 +17,14 @@ struct FormDecoder {
   std::u16string units;     // scratch: a stretch's units, well-formed, for the platform
 };
 
-// Decodes raw[0, size). The text is raw's first bytes as they stand, the count returned (8-bit
-// text is never copied), followed by *more. The last *held bytes of raw could begin a switch
-// and must come again, in front of the next bytes. With last set, nothing is held, and an
-// unpaired surrogate or an odd byte left in UTF-16 form becomes "?". After a Ctrl-Z, ended is
-// set and the rest of raw is no text.
-size_t DecodeForms(FormDecoder* decoder, const char* raw, size_t size, bool last, std::string* more, size_t* held);
+// Decodes raw[0, size). The text is raw's first bytes, the count returned, followed by *more:
+// it is written over the raw bytes already decoded (8-bit text mostly stays where it is, ASCII
+// UTF-16 text is packed where its units were), and only a piece that would overtake bytes still
+// to decode, and all after it, goes to *more. The last *held bytes of raw could begin a switch
+// and must come again, in front of the next bytes; they stay where they were. With last set,
+// nothing is held, and an unpaired surrogate or an odd byte left in UTF-16 form becomes "?".
+// After a Ctrl-Z, ended is set and the rest of raw is no text.
+size_t DecodeForms(FormDecoder* decoder, char* raw, size_t size, bool last, std::string* more, size_t* held);
 
 // True when the held bytes already end the text (they are 8-bit, and a Ctrl-Z among them ends
 // it whatever follows), so that nothing more is read.

@@ -228,6 +228,10 @@ TEST(LogLineReader, Utf16LogsAreDecodedAtEveryBlockSize) {
       {Utf16Le(u"a\n") + "c", {"a", "?"}},
       {Utf16Le(u"a\xd83d") + "c", {"a??"}},
       {"\xff\xfe\n\n", {"\xe0\xa8\x8a"}},  // 8-bit text behind FF FE: decoded all the same
+      // Text longer than its units (three bytes from two), at the start and after ASCII text:
+      // the text outgrows the units it is decoded over.
+      {Utf16Le(u"\u4e2d\u6587\u4e2d plain\r\nnext\r\n"), {Utf8(u"\u4e2d\u6587\u4e2d") + " plain", "next"}},
+      {Utf16Le(u"ab\u4e2d\u6587\u4e2d\u6587\u4e2dz\r\n"), {"ab" + Utf8(u"\u4e2d\u6587\u4e2d\u6587\u4e2d") + "z"}},
   };
   for (size_t block : {1, 2, 3, 4, 5, 4096}) {
     for (const Row& r : rows) {

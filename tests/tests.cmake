@@ -14,6 +14,7 @@ add_executable(logsift_tests
   report/output_test.cc
   report/stamp_test.cc
   report/summary_line_test.cc
+  text/byte_search_test.cc
   text/text_test.cc
   text/utf16_ascii_test.cc
   tests/fake_platform.cc

@@ -1,5 +1,5 @@
-// Packs ASCII UTF-16LE units to bytes: 16 units a time with SSE2 (one test of all their high
-// bits and the Ctrl-Z unit, one pack), one at a time elsewhere and for the tail.
+// Packs ASCII UTF-16LE units to bytes: 32 units a turn with AVX2 where the processor has it
+// (utf16_ascii_avx2.cc), else 16 with SSE2, one at a time elsewhere and for the tail.
 #include "text/utf16_ascii.h"
 
 #include <iterator>
@@ -8,9 +8,13 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
+#if defined(__x86_64__) || defined(__i386__)
+#define LOGSIFT_HAS_AVX2_BODY 1
+size_t PackAsciiUnitsAvx2(const unsigned char* in, size_t count, char* out);  // utf16_ascii_avx2.cc
+#endif
 
-size_t PackPlain(const unsigned char* in, size_t count, char* out) {
+// Also the AVX2 body's tail, hence not in the unnamed namespace.
+size_t PackAsciiUnitsPlain(const unsigned char* in, size_t count, char* out) {
   size_t i = 0;
   for (; i < count; ++i) {
     unsigned char low = in[2 * i], high = in[2 * i + 1];
@@ -19,6 +23,8 @@ size_t PackPlain(const unsigned char* in, size_t count, char* out) {
   }
   return i;
 }
+
+namespace {
 
 #if defined(__SSE2__)
 size_t PackSse2(const unsigned char* in, size_t count, char* out) {
@@ -34,20 +40,40 @@ size_t PackSse2(const unsigned char* in, size_t count, char* out) {
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF || _mm_movemask_epi8(z) != 0) break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
   }
-  return i + PackPlain(in + 2 * i, count - i, out + i);
+  return i + PackAsciiUnitsPlain(in + 2 * i, count - i, out + i);
+}
+#endif
+
+#if defined(LOGSIFT_HAS_AVX2_BODY)
+bool HasAvx2() {
+  __builtin_cpu_init();  // this runs among the static initialisers, maybe before the runtime's
+  return __builtin_cpu_supports("avx2");
 }
 #endif
 
 }  // namespace
 
 const PackAsciiBody kPackAsciiBodies[] = {
-#if defined(__SSE2__)
-    {"sse2", PackSse2},
+#if defined(LOGSIFT_HAS_AVX2_BODY)
+    {"avx2", HasAvx2(), PackAsciiUnitsAvx2},
 #endif
-    {"plain", PackPlain},
+#if defined(__SSE2__)
+    {"sse2", true, PackSse2},
+#endif
+    {"plain", true, PackAsciiUnitsPlain},
 };
 const size_t kPackAsciiBodyCount = std::size(kPackAsciiBodies);
 
-size_t PackAsciiUnits(const unsigned char* in, size_t count, char* out) {
-  return kPackAsciiBodies[0].pack(in, count, out);
-}
+namespace {
+
+// Chosen once: the first body the processor runs (the plain one always does).
+const auto kPack = [] {
+  for (const PackAsciiBody& body : kPackAsciiBodies) {
+    if (body.usable) return body.pack;
+  }
+  return PackAsciiUnitsPlain;
+}();
+
+}  // namespace
+
+size_t PackAsciiUnits(const unsigned char* in, size_t count, char* out) { return kPack(in, count, out); }

@@ -6,12 +6,16 @@
 
 // Packs the leading units of in (count units, little-endian) that are ASCII and not Ctrl-Z
 // (U+001A, which ends the text) into out, one byte each, and returns how many there were.
-// out has room for count bytes.
+// out has room for count bytes. out may be in itself or any place before it, so that text can
+// be packed where its units were read: each unit is read before its byte, or a later one, is
+// written.
 size_t PackAsciiUnits(const unsigned char* in, size_t count, char* out);
 
-// Every body this build holds, so a test can hold each to the plain one.
+// Every body this build holds (the first is the one in use where the processor has it), so a
+// test can hold each to the plain one.
 struct PackAsciiBody {
   const char* name;
+  bool usable;  // the processor runs it
   size_t (*pack)(const unsigned char* in, size_t count, char* out);
 };
 extern const PackAsciiBody kPackAsciiBodies[];

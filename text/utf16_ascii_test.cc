@@ -1,28 +1,38 @@
 // Tests for packing ASCII UTF-16LE units: every body against the plain one, with a unit that
-// stops the run at every place of a vector and across vectors.
+// stops the run at every place of a vector and across vectors, apart and where the units were.
 #include "text/utf16_ascii.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
 
-TEST(PackAsciiUnits, EveryBodyStopsWhereThePlainOneDoes) {
-  // Units that stop a run, and ASCII units near them.
-  const char16_t stoppers[] = {0x0080, 0x00FF, 0x0100, 0x0A0D, 0x001A, 0xFEFF, 0xD800, 0x3042};
+// count units, fine ones but for a stopper at place at (none when at == count).
+std::string Units(size_t count, size_t at, char16_t stop) {
   const char16_t fine[] = {0x0000, 0x0001, 0x000D, 0x000A, 0x0019, 0x001B, 0x007F, 'a'};
-  for (size_t count = 0; count <= 40; ++count) {
+  std::string in;
+  for (size_t i = 0; i < count; ++i) {
+    char16_t u = i == at ? stop : fine[(i * 7 + at) % std::size(fine)];
+    in += static_cast<char>(u & 0xFF);
+    in += static_cast<char>(u >> 8);
+  }
+  return in;
+}
+
+// Units that stop a run: beyond ASCII in the low byte or the high one, Ctrl-Z, the bytes CR LF
+// on the unit grid, surrogates and other characters.
+const char16_t kStoppers[] = {0x0080, 0x00FF, 0x0100, 0x0A0D, 0x001A, 0xFEFF, 0xD800, 0x3042};
+
+TEST(PackAsciiUnits, EveryBodyStopsWhereThePlainOneDoes) {
+  for (size_t count = 0; count <= 70; ++count) {
     for (size_t at = 0; at <= count; ++at) {  // at == count: no stopper
-      for (char16_t stop : stoppers) {
-        std::string in;
-        for (size_t i = 0; i < count; ++i) {
-          char16_t u = i == at ? stop : fine[(i * 7 + at) % std::size(fine)];
-          in += static_cast<char>(u & 0xFF);
-          in += static_cast<char>(u >> 8);
-        }
+      for (char16_t stop : kStoppers) {
+        std::string in = Units(count, at, stop);
         const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
         for (size_t b = 0; b < kPackAsciiBodyCount; ++b) {
+          if (!kPackAsciiBodies[b].usable) continue;
           SCOPED_TRACE(std::string(kPackAsciiBodies[b].name) + ", " + std::to_string(count) + " units, stop at " +
                        std::to_string(at) + ": " + std::to_string(stop));
           std::string out(count, '#');
@@ -30,9 +40,43 @@ TEST(PackAsciiUnits, EveryBodyStopsWhereThePlainOneDoes) {
           ASSERT_EQ(n, at);
           for (size_t i = 0; i < n; ++i) ASSERT_EQ(out[i], in[2 * i]);
         }
+        ASSERT_EQ(PackAsciiUnits(p, count, std::string(count, '#').data()), at);
       }
     }
   }
+}
+
+TEST(PackAsciiUnits, EveryBodyPacksWhereTheUnitsWere) {
+  // The decoder packs text over the units it came from, with text already written before them
+  // (gap bytes of it), so out is in itself or lies gap bytes before it.
+  for (size_t gap : {0, 1, 5, 31, 32, 64}) {
+    for (size_t count = 0; count <= 70; ++count) {
+      for (size_t at : {count, count / 2}) {
+        std::string units = Units(count, at, 0x3042);
+        for (size_t b = 0; b < kPackAsciiBodyCount; ++b) {
+          if (!kPackAsciiBodies[b].usable) continue;
+          SCOPED_TRACE(std::string(kPackAsciiBodies[b].name) + ", gap " + std::to_string(gap) + ", " +
+                       std::to_string(count) + " units, stop at " + std::to_string(at));
+          std::string buf(gap, '#');
+          buf += units;
+          unsigned char* in = reinterpret_cast<unsigned char*>(buf.data()) + gap;
+          size_t n = kPackAsciiBodies[b].pack(in, count, buf.data());
+          ASSERT_EQ(n, at);
+          for (size_t i = 0; i < n; ++i) ASSERT_EQ(buf[i], units[2 * i]);
+          // The units past the packed text and not yet packed are as they were.
+          size_t untouched = gap + 2 * n;
+          ASSERT_EQ(buf.substr(untouched), (std::string(gap, '#') + units).substr(untouched));
+        }
+      }
+    }
+  }
+}
+
+TEST(PackAsciiUnits, X86BuildsHoldTheVectorBodies) {
+#if defined(__x86_64__) || defined(__i386__)
+  EXPECT_EQ(kPackAsciiBodyCount, 3u);  // avx2 where the processor has it, sse2, plain
+#endif
+  EXPECT_STREQ(kPackAsciiBodies[kPackAsciiBodyCount - 1].name, "plain");
 }
 
 }  // namespace

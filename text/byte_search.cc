@@ -1,0 +1,72 @@
+// The search for either of two bytes: AVX2 where the processor has it (byte_search_avx2.cc),
+// else SSE2, and a plain loop where neither is built.
+#include "text/byte_search.h"
+
+#include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "text/byte_search_kernel.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#define LOGSIFT_HAS_AVX2_BODY 1
+size_t FindEitherByteAvx2(const unsigned char* p, size_t n, unsigned char a, unsigned char b);  // byte_search_avx2.cc
+#endif
+
+namespace {
+
+size_t FindPlain(const unsigned char* p, size_t n, unsigned char a, unsigned char b) {
+  size_t i = 0;
+  for (; i < n && p[i] != a && p[i] != b; ++i) {
+  }
+  return i;
+}
+
+#if defined(__SSE2__)
+struct Sse2 {
+  static constexpr size_t kWidth = 16;
+  using Vec = __m128i;
+  static Vec Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static Vec Splat(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
+  static Vec Eq(Vec a, Vec b) { return _mm_cmpeq_epi8(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+  static bool Any(Vec m) { return Mask(m) != 0; }
+  static unsigned Mask(Vec m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); }
+};
+#endif
+
+#if defined(LOGSIFT_HAS_AVX2_BODY)
+bool HasAvx2() {
+  __builtin_cpu_init();  // this runs among the static initialisers, maybe before the runtime's
+  return __builtin_cpu_supports("avx2");
+}
+#endif
+
+}  // namespace
+
+const EitherByteBody kEitherByteBodies[] = {
+#if defined(LOGSIFT_HAS_AVX2_BODY)
+    {"avx2", HasAvx2(), FindEitherByteAvx2},
+#endif
+#if defined(__SSE2__)
+    {"sse2", true, FindEither<Sse2>},
+#endif
+    {"plain", true, FindPlain},
+};
+const size_t kEitherByteBodyCount = std::size(kEitherByteBodies);
+
+namespace {
+
+// Chosen once: the first body the processor runs (the plain one always does).
+const auto kFind = [] {
+  for (const EitherByteBody& body : kEitherByteBodies) {
+    if (body.usable) return body.find;
+  }
+  return FindPlain;
+}();
+
+}  // namespace
+
+size_t FindEitherByte(const unsigned char* p, size_t n, unsigned char a, unsigned char b) { return kFind(p, n, a, b); }
