@@ -26,7 +26,10 @@ SHAPES = [
     ("utf16", "plain", "utf16"),
     ("utf16-nomark", "plain", "utf16-nomark"),
     ("fp-utf16-nomark", "fp", "utf16-nomark"),
+    ("progress-utf16-nomark", "progress", "utf16-nomark"),
+    ("ts-utf16-nomark", "ts", "utf16-nomark"),
     ("ja-cp932", "ja", "cp932"),
+    ("ja-utf16-nomark", "ja", "utf16-nomark"),
 ]
 # (name, shape, encoding, size in bytes)
 LOGS = ([(n + "-1m", s, e, 1 * MIB) for n, s, e in SHAPES] +

@@ -17,6 +17,7 @@ add_executable(logsift_tests
   text/byte_search_test.cc
   text/text_test.cc
   text/utf16_ascii_test.cc
+  text/utf8_test.cc
   tests/fake_platform.cc
   tests/fake_run.cc
   tests/text_forms.cc)

@@ -1,0 +1,39 @@
+// Tests for UTF-8 from UTF-16: each length of character, pairs, and text longer than the piece
+// the conversion writes at a time, with a pair across the pieces' edge.
+#include "text/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Repeat(const std::string& s, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(Utf8, EveryLengthOfCharacter) {
+  struct Row {
+    std::u16string units;
+    std::string want;
+  } rows[] = {
+      {u"", ""},
+      {u"a\r\n", "a\r\n"},
+      {u"\u00e9", "\xC3\xA9"},                 // two bytes
+      {u"\u7d42\u4e86", "\xE7\xB5\x82\xE4\xBA\x86"},  // three bytes each
+      {u"\U0001F600", "\xF0\x9F\x98\x80"},     // a pair: four bytes
+      {u"\u07ff\u0800\uffff", "\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},  // the edges of each length
+      {std::u16string(127, u'a') + u"\U0001F600", Repeat("a", 127) + "\xF0\x9F\x98\x80"},  // a pair across two pieces
+      {std::u16string(300, u'\u7d42'), Repeat("\xE7\xB5\x82", 300)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.want.size());
+    std::string out = "x";  // appended after what is there
+    AppendUtf8(r.units.data(), r.units.size(), &out);
+    EXPECT_EQ(out, "x" + r.want);
+  }
+}
+
+}  // namespace
