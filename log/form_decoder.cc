@@ -190,12 +190,28 @@ size_t Utf16Stretch(FormDecoder* d, Text* t, size_t from, size_t size) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(t->raw) + from;
   size_t n = size - from;
   size_t i = 0;
+  bool long_ascii = false;  // a long run of ASCII begins at i
   for (;;) {
     // Most units are ASCII: a run of them is packed to bytes a vector at a time, after the
-    // units waiting for the platform, so the order stays.
-    if (d->odd_byte < 0 && d->high == 0 && i + 1 < n && p[i + 1] == 0 && p[i] < 0x80 && p[i] != kCtrlZ) {
+    // units waiting for the platform, so the order stays. While units wait, only a long run is
+    // packed apart; a short one waits with them (MixedUnits).
+    bool whole = d->odd_byte < 0 && d->high == 0 && i + 1 < n;
+    bool ascii = whole && p[i + 1] == 0 && p[i] < 0x80 && p[i] != kCtrlZ;
+    if (ascii && (d->units.empty() || long_ascii)) {
       ConvertUnits(d, t, from + i);
       i += 2 * PackRun(t, from + i, (n - i) / 2);
+      long_ascii = false;
+      continue;
+    }
+    if (whole) {
+      size_t k = MixedUnits(p + i, (n - i) / 2);
+      size_t waiting = d->units.size();
+      d->units.resize(waiting + k);
+      for (size_t j = 0; j < k; ++j) d->units[waiting + j] = static_cast<char16_t>(p[i + 2 * j] | p[i + 2 * j + 1] << 8);
+      i += 2 * k;
+      // It stopped at a unit taken below, at the end of the bytes, or at a long run of ASCII.
+      long_ascii = i + 1 < n && p[i + 1] == 0 && p[i] < 0x80 && p[i] != kCtrlZ;
+      if (long_ascii || k > 0) continue;
     }
     char16_t u;
     size_t unit_at = i;  // where the unit began, unless its first byte came in the piece before

@@ -26,7 +26,53 @@ size_t PackAsciiUnitsPlain(const unsigned char* in, size_t count, char* out) {
 
 namespace {
 
+constexpr size_t kBlock = 8;        // units
+constexpr size_t kAsciiBlocks = 4;  // in a row: a run of ASCII long enough to pack apart
+
+bool IsSpecial(unsigned u) { return (u >= 0xD800 && u <= 0xDFFF) || u == 0x001A || u == 0x0A0D; }
+
+size_t MixedUnitsPlain(const unsigned char* in, size_t count) {
+  size_t ascii_blocks = 0;
+  for (size_t b = 0; b < count; b += kBlock) {
+    size_t end = b + kBlock < count ? b + kBlock : count;
+    bool all_ascii = end - b == kBlock;
+    for (size_t i = b; i < end; ++i) {
+      unsigned u = in[2 * i] | in[2 * i + 1] << 8;
+      if (IsSpecial(u)) return i;
+      all_ascii = all_ascii && u < 0x80;
+    }
+    ascii_blocks = all_ascii ? ascii_blocks + 1 : 0;
+    if (ascii_blocks == kAsciiBlocks) return b + kBlock - kAsciiBlocks * kBlock;
+  }
+  return count;
+}
+
 #if defined(__SSE2__)
+// A block of eight units a vector: a test for the three kinds of special unit, and one for ASCII.
+size_t MixedUnitsSse2(const unsigned char* in, size_t count) {
+  const __m128i surrogate_bits = _mm_set1_epi16(static_cast<short>(0xF800));
+  const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+  const __m128i ctrl_z = _mm_set1_epi16(0x001A);
+  const __m128i back_to_8bit = _mm_set1_epi16(0x0A0D);
+  const __m128i not_ascii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  size_t ascii_blocks = 0;
+  size_t b = 0;
+  for (; b + kBlock <= count; b += kBlock) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * b));
+    __m128i special = _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(v, surrogate_bits), surrogate),
+                                   _mm_or_si128(_mm_cmpeq_epi16(v, ctrl_z), _mm_cmpeq_epi16(v, back_to_8bit)));
+    if (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(special))) return b + __builtin_ctz(m) / 2;
+    bool all_ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, not_ascii), _mm_setzero_si128())) == 0xFFFF;
+    ascii_blocks = all_ascii ? ascii_blocks + 1 : 0;
+    if (ascii_blocks == kAsciiBlocks) return b + kBlock - kAsciiBlocks * kBlock;
+  }
+  // The last units, fewer than a block: never all ASCII, as in the plain body.
+  for (; b < count; ++b) {
+    if (IsSpecial(in[2 * b] | in[2 * b + 1] << 8)) return b;
+  }
+  return count;
+}
+
 size_t PackSse2(const unsigned char* in, size_t count, char* out) {
   const __m128i not_ascii = _mm_set1_epi16(static_cast<short>(0xFF80));
   const __m128i ctrl_z = _mm_set1_epi16(0x001A);
@@ -64,6 +110,14 @@ const PackAsciiBody kPackAsciiBodies[] = {
 };
 const size_t kPackAsciiBodyCount = std::size(kPackAsciiBodies);
 
+const MixedUnitsBody kMixedUnitsBodies[] = {
+#if defined(__SSE2__)
+    {"sse2", MixedUnitsSse2},
+#endif
+    {"plain", MixedUnitsPlain},
+};
+const size_t kMixedUnitsBodyCount = std::size(kMixedUnitsBodies);
+
 namespace {
 
 // Chosen once: the first body the processor runs (the plain one always does).
@@ -77,3 +131,5 @@ const auto kPack = [] {
 }  // namespace
 
 size_t PackAsciiUnits(const unsigned char* in, size_t count, char* out) { return kPack(in, count, out); }
+
+size_t MixedUnits(const unsigned char* in, size_t count) { return kMixedUnitsBodies[0].measure(in, count); }

@@ -11,6 +11,13 @@
 // written.
 size_t PackAsciiUnits(const unsigned char* in, size_t count, char* out);
 
+// How many leading units of in (count units, little-endian) go to the platform's conversion
+// together: those before the first surrogate, U+001A (Ctrl-Z) or 0A0D (the switch back to 8-bit),
+// and before the first of four blocks of eight units in a row (counted from in) that are all
+// ASCII: such a run is packed instead. A stretch of words that are not ASCII, with the blanks
+// and tabs between them, so takes one conversion, not one a word.
+size_t MixedUnits(const unsigned char* in, size_t count);
+
 // Every body this build holds (the first is the one in use where the processor has it), so a
 // test can hold each to the plain one.
 struct PackAsciiBody {
@@ -20,3 +27,10 @@ struct PackAsciiBody {
 };
 extern const PackAsciiBody kPackAsciiBodies[];
 extern const size_t kPackAsciiBodyCount;
+
+struct MixedUnitsBody {
+  const char* name;
+  size_t (*measure)(const unsigned char* in, size_t count);
+};
+extern const MixedUnitsBody kMixedUnitsBodies[];
+extern const size_t kMixedUnitsBodyCount;

@@ -1,10 +1,13 @@
 // Tests for packing ASCII UTF-16LE units: every body against the plain one, with a unit that
-// stops the run at every place of a vector and across vectors, apart and where the units were.
+// stops the run at every place of a vector and across vectors, apart and where the units were;
+// and for the measure of the units that go to the platform together.
 #include "text/utf16_ascii.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -68,6 +71,68 @@ TEST(PackAsciiUnits, EveryBodyPacksWhereTheUnitsWere) {
           ASSERT_EQ(buf.substr(untouched), (std::string(gap, '#') + units).substr(untouched));
         }
       }
+    }
+  }
+}
+
+std::string UnitBytes(const std::u16string& units) {
+  std::string in;
+  for (char16_t u : units) {
+    in += static_cast<char>(u & 0xFF);
+    in += static_cast<char>(u >> 8);
+  }
+  return in;
+}
+
+size_t Measure(const MixedUnitsBody& body, const std::u16string& units) {
+  std::string in = UnitBytes(units);
+  return body.measure(reinterpret_cast<const unsigned char*>(in.data()), units.size());
+}
+
+TEST(MixedUnits, StopsAtASpecialUnitOrALongRunOfAscii) {
+  const std::u16string word = u"\u65b0\u3057\u3044";  // not ASCII
+  struct Row {
+    std::u16string units;
+    size_t want;
+  } rows[] = {
+      {u"", 0},
+      {word + u"\t\t  3.5 m\t" + word, 16},                 // short runs of ASCII wait with the rest
+      {word + u"ab\xd83d\xde00", 5},                        // a surrogate
+      {word + u"a\x001a", 4},                               // Ctrl-Z
+      {word + u"a\x0a0d", 4},                               // the switch back to 8-bit
+      {std::u16string(32, u'a'), 0},                        // four blocks of ASCII from the start
+      {word + std::u16string(37, u'a') + word, 8},          // from the second block: four in a row
+      {word + std::u16string(36, u'a') + word, 42},         // only three whole blocks of ASCII
+      {std::u16string(31, u'a') + u"\xd800", 31},            // the last units are no whole block
+  };
+  for (const Row& r : rows) {
+    for (size_t b = 0; b < kMixedUnitsBodyCount; ++b) {
+      SCOPED_TRACE(std::string(kMixedUnitsBodies[b].name) + ", " + std::to_string(r.units.size()) + " units");
+      EXPECT_EQ(Measure(kMixedUnitsBodies[b], r.units), r.want);
+    }
+  }
+}
+
+TEST(MixedUnits, EveryBodyMeasuresAsThePlainOneDoes) {
+  // Runs of ASCII of every length around a block and four, other characters and special units,
+  // so each falls on every place of a block.
+  const std::u16string pieces[] = {u"a", u"\u3042", u"\u00e9", u"\xd800", u"\xdc00", u"\x001a", u"\x0a0d", u"\xffff"};
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::u16string units;
+    for (size_t n = next() % 5; n > 0; --n) {
+      units.append(next() % 45, u'a');
+      units += pieces[1 + next() % (std::size(pieces) - 1)];
+    }
+    units.append(next() % 45, u'a');
+    size_t want = Measure(kMixedUnitsBodies[kMixedUnitsBodyCount - 1], units);
+    for (size_t b = 0; b < kMixedUnitsBodyCount; ++b) {
+      SCOPED_TRACE(std::string(kMixedUnitsBodies[b].name) + ", round " + std::to_string(round));
+      ASSERT_EQ(Measure(kMixedUnitsBodies[b], units), want);
     }
   }
 }
