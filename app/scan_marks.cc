@@ -10,8 +10,9 @@
 
 #include "app/scan_marks_kernel.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#define LOGSIFT_HAS_AVX2_BODY 1
+#include "text/avx2.h"
+
+#if defined(LOGSIFT_HAS_AVX2_BODY)
 const char* FindScanMarkCandidateAvx2(const char* lo, const char* p, const char* end);  // scan_marks_avx2.cc
 #endif
 
@@ -103,18 +104,11 @@ struct Sse2 {
 };
 #endif
 
-#if defined(LOGSIFT_HAS_AVX2_BODY)
-bool HasAvx2() {
-  __builtin_cpu_init();  // this runs among the static initialisers, maybe before the runtime's
-  return __builtin_cpu_supports("avx2");
-}
-#endif
-
 }  // namespace
 
 const ScanMarkBody kScanMarkBodies[] = {
 #if defined(LOGSIFT_HAS_AVX2_BODY)
-    {"avx2", HasAvx2(), FindScanMarkCandidateAvx2},
+    {"avx2", ProcessorHasAvx2(), FindScanMarkCandidateAvx2},
 #endif
 #if defined(__SSE2__)
     {"sse2", true, FindCandidate<Sse2>},

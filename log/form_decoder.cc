@@ -1,7 +1,7 @@
 // Reads each stretch of the log in its form. Every switch out of 8-bit text holds a NUL near an
-// LF, so a block without NUL or Ctrl-Z costs one search for both; UTF-16 stretches go unit by
-// unit, but for their runs of ASCII units, which are packed to bytes a vector at a time, where
-// the units were read.
+// LF, so a block without NUL or Ctrl-Z costs one search for both. In UTF-16 stretches, long runs
+// of ASCII units are packed to bytes a vector at a time, where the units were read; the other
+// characters, with the short ASCII runs between them, go to the platform a stretch at a time.
 #include "log/form_decoder.h"
 
 #include <algorithm>

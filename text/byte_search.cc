@@ -10,8 +10,9 @@
 
 #include "text/byte_search_kernel.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#define LOGSIFT_HAS_AVX2_BODY 1
+#include "text/avx2.h"
+
+#if defined(LOGSIFT_HAS_AVX2_BODY)
 size_t FindEitherByteAvx2(const unsigned char* p, size_t n, unsigned char a, unsigned char b);  // byte_search_avx2.cc
 #endif
 
@@ -37,18 +38,11 @@ struct Sse2 {
 };
 #endif
 
-#if defined(LOGSIFT_HAS_AVX2_BODY)
-bool HasAvx2() {
-  __builtin_cpu_init();  // this runs among the static initialisers, maybe before the runtime's
-  return __builtin_cpu_supports("avx2");
-}
-#endif
-
 }  // namespace
 
 const EitherByteBody kEitherByteBodies[] = {
 #if defined(LOGSIFT_HAS_AVX2_BODY)
-    {"avx2", HasAvx2(), FindEitherByteAvx2},
+    {"avx2", ProcessorHasAvx2(), FindEitherByteAvx2},
 #endif
 #if defined(__SSE2__)
     {"sse2", true, FindEither<Sse2>},

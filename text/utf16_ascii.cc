@@ -8,8 +8,9 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__x86_64__) || defined(__i386__)
-#define LOGSIFT_HAS_AVX2_BODY 1
+#include "text/avx2.h"
+
+#if defined(LOGSIFT_HAS_AVX2_BODY)
 size_t PackAsciiUnitsAvx2(const unsigned char* in, size_t count, char* out);  // utf16_ascii_avx2.cc
 #endif
 
@@ -90,18 +91,11 @@ size_t PackSse2(const unsigned char* in, size_t count, char* out) {
 }
 #endif
 
-#if defined(LOGSIFT_HAS_AVX2_BODY)
-bool HasAvx2() {
-  __builtin_cpu_init();  // this runs among the static initialisers, maybe before the runtime's
-  return __builtin_cpu_supports("avx2");
-}
-#endif
-
 }  // namespace
 
 const PackAsciiBody kPackAsciiBodies[] = {
 #if defined(LOGSIFT_HAS_AVX2_BODY)
-    {"avx2", HasAvx2(), PackAsciiUnitsAvx2},
+    {"avx2", ProcessorHasAvx2(), PackAsciiUnitsAvx2},
 #endif
 #if defined(__SSE2__)
     {"sse2", true, PackSse2},
