@@ -119,13 +119,7 @@ const size_t kScanMarkBodyCount = std::size(kScanMarkBodies);
 
 namespace {
 
-// Chosen once: the first body the processor runs (the plain one always does).
-const ScanMarkBody& kBody = [] () -> const ScanMarkBody& {
-  for (const ScanMarkBody& body : kScanMarkBodies) {
-    if (body.usable) return body;
-  }
-  return kScanMarkBodies[kScanMarkBodyCount - 1];
-}();
+const ScanMarkBody& kBody = FirstUsable(kScanMarkBodies);  // chosen once
 
 }  // namespace
 

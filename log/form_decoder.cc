@@ -183,6 +183,11 @@ size_t EightBitStretch(FormDecoder* d, const unsigned char* p, size_t n, bool la
   return n;
 }
 
+// A whole unit at p[i] (of n bytes) that is ASCII and not Ctrl-Z: one a run can pack.
+bool PackableAt(const unsigned char* p, size_t i, size_t n) {
+  return i + 1 < n && p[i + 1] == 0 && p[i] < 0x80 && p[i] != kCtrlZ;
+}
+
 // A UTF-16 stretch from raw[from, size), its characters appended to the text; returns the
 // bytes used. It stops after a Ctrl-Z unit, or at a 0A0D unit, where 8-bit text resumes at the
 // unit's first byte (an 8-bit CR LF).
@@ -196,8 +201,7 @@ size_t Utf16Stretch(FormDecoder* d, Text* t, size_t from, size_t size) {
     // units waiting for the platform, so the order stays. While units wait, only a long run is
     // packed apart; a short one waits with them (MixedUnits).
     bool whole = d->odd_byte < 0 && d->high == 0 && i + 1 < n;
-    bool ascii = whole && p[i + 1] == 0 && p[i] < 0x80 && p[i] != kCtrlZ;
-    if (ascii && (d->units.empty() || long_ascii)) {
+    if (whole && PackableAt(p, i, n) && (d->units.empty() || long_ascii)) {
       ConvertUnits(d, t, from + i);
       i += 2 * PackRun(t, from + i, (n - i) / 2);
       long_ascii = false;
@@ -210,7 +214,7 @@ size_t Utf16Stretch(FormDecoder* d, Text* t, size_t from, size_t size) {
       for (size_t j = 0; j < k; ++j) d->units[waiting + j] = static_cast<char16_t>(p[i + 2 * j] | p[i + 2 * j + 1] << 8);
       i += 2 * k;
       // It stopped at a unit taken below, at the end of the bytes, or at a long run of ASCII.
-      long_ascii = i + 1 < n && p[i + 1] == 0 && p[i] < 0x80 && p[i] != kCtrlZ;
+      long_ascii = PackableAt(p, i, n);
       if (long_ascii || k > 0) continue;
     }
     char16_t u;

@@ -53,13 +53,7 @@ const size_t kEitherByteBodyCount = std::size(kEitherByteBodies);
 
 namespace {
 
-// Chosen once: the first body the processor runs (the plain one always does).
-const auto kFind = [] {
-  for (const EitherByteBody& body : kEitherByteBodies) {
-    if (body.usable) return body.find;
-  }
-  return FindPlain;
-}();
+const auto kFind = FirstUsable(kEitherByteBodies).find;  // chosen once
 
 }  // namespace
 

@@ -114,13 +114,7 @@ const size_t kMixedUnitsBodyCount = std::size(kMixedUnitsBodies);
 
 namespace {
 
-// Chosen once: the first body the processor runs (the plain one always does).
-const auto kPack = [] {
-  for (const PackAsciiBody& body : kPackAsciiBodies) {
-    if (body.usable) return body.pack;
-  }
-  return PackAsciiUnitsPlain;
-}();
+const auto kPack = FirstUsable(kPackAsciiBodies).pack;  // chosen once
 
 }  // namespace
 
