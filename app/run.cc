@@ -45,6 +45,7 @@ int Run(const std::vector<std::string>& args, Output* out) {
   }
   LogLineReader reader;
   reader.wanted = FindScanMark;  // a line without a mark passes no test
+  reader.wanted_by_ascii = true;  // every mark is made of ASCII bytes
   Open(&reader, out->platform, &out->failed, log_path);
   ScanState state;
   state.InSummary = false;

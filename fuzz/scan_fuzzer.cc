@@ -55,6 +55,7 @@ Lines ReaderLines(const std::string& log, size_t block_size, size_t max_read, Fi
   LogLineReader reader;
   reader.block_size = block_size;
   reader.wanted = wanted;
+  reader.wanted_by_ascii = true;  // only the scan's marks are asked for
   Open(&reader, &platform, &failed, "log");
   Lines lines;
   std::string_view line;

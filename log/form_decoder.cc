@@ -191,7 +191,7 @@ bool PackableAt(const unsigned char* p, size_t i, size_t n) {
 // A UTF-16 stretch from raw[from, size), its characters appended to the text; returns the
 // bytes used. It stops after a Ctrl-Z unit, or at a 0A0D unit, where 8-bit text resumes at the
 // unit's first byte (an 8-bit CR LF).
-size_t Utf16Stretch(FormDecoder* d, Text* t, size_t from, size_t size) {
+size_t DecodeUnits(FormDecoder* d, Text* t, size_t from, size_t size) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(t->raw) + from;
   size_t n = size - from;
   size_t i = 0;
@@ -251,6 +251,39 @@ size_t Utf16Stretch(FormDecoder* d, Text* t, size_t from, size_t size) {
   }
   ConvertUnits(d, t, from + i);
   return i;
+}
+
+// A UTF-16 stretch as DecodeUnits takes it, but for the lines that d->wanted finds nothing in,
+// told by their units packed a byte each: a run of them becomes one empty line, which is left
+// out as they would have been, and their units are never converted. Only whole lines after the
+// read's first LF are so told; the first may have begun in the read before.
+size_t Utf16Stretch(FormDecoder* d, Text* t, size_t from, size_t size) {
+  if (!d->wanted || d->odd_byte >= 0 || d->high != 0) return DecodeUnits(d, t, from, size);
+  size_t count = (size - from) / 2;
+  if (d->as_bytes.size() < count) d->as_bytes.resize(count);  // grown once, never filled again
+  const char* s = d->as_bytes.data();
+  // The units up to a Ctrl-Z or a switch back to 8-bit; the rest is converted whole.
+  size_t packed = PackUnitsAsBytes(reinterpret_cast<const unsigned char*>(t->raw) + from, count, d->as_bytes.data());
+  const char* first_lf = static_cast<const char*>(std::memchr(s, '\n', packed));
+  const char* last_lf = first_lf ? FindLastLf(first_lf, s + packed) : nullptr;
+  if (!last_lf) return DecodeUnits(d, t, from, size);
+  size_t at = static_cast<size_t>(first_lf + 1 - s);  // units told or converted so far
+  size_t stop = static_cast<size_t>(last_lf + 1 - s);
+  DecodeUnits(d, t, from, from + 2 * at);
+  while (at < stop) {
+    const char* resume;
+    const char* hit = d->wanted(s + at, s + at, s + stop, false, &resume);
+    if (const char* lf = FindLastLf(s + at, hit ? hit : resume)) {
+      at = static_cast<size_t>(lf + 1 - s);
+      Emit(t, "\n", 1, from + 2 * at);
+    }
+    if (!hit) break;  // the last lines may wait for more: they are converted
+    // The wanted line is converted whole; it ends at or before the last LF.
+    size_t line_end = static_cast<size_t>(static_cast<const char*>(std::memchr(hit, '\n', s + stop - hit)) + 1 - s);
+    DecodeUnits(d, t, from + 2 * at, from + 2 * line_end);
+    at = line_end;
+  }
+  return 2 * at + DecodeUnits(d, t, from + 2 * at, size);
 }
 
 }  // namespace

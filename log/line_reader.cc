@@ -6,20 +6,9 @@
 #include <cstring>
 #include <new>
 
-namespace {
+#include "text/byte_search.h"
 
-// The last LF of [begin, end), or nullptr: where the line around a found place begins.
-const char* FindLastLf(const char* begin, const char* end) {
-#if defined(__GLIBC__)
-  return static_cast<const char*>(memrchr(begin, '\n', static_cast<size_t>(end - begin)));
-#else
-  // No memrchr in the C library (mingw): the walk back is over one line, or part of one.
-  while (end != begin) {
-    if (*--end == '\n') return end;
-  }
-  return nullptr;
-#endif
-}
+namespace {
 
 constexpr size_t kMaxHeld = 4;  // the decoder holds back at most three bytes
 constexpr size_t kShortenAt = 64 * 1024;
@@ -165,6 +154,7 @@ void Open(LogLineReader* r, const Platform* platform, bool* failed, const std::s
   r->left_out = r->unreadable = false;
   r->decoder = FormDecoder();
   r->decoder.platform = platform;
+  if (r->wanted_by_ascii && platform->utf16_others_not_ascii) r->decoder.wanted = r->wanted;
   r->end = r->held = r->line_start = r->searched = 0;
   r->line_wanted = r->skipped_line = false;
   Reserve(r, 2);  // buf is never null, so the searches never see a null pointer

@@ -14,13 +14,6 @@
 
 constexpr size_t kDefaultBlockSize = 256 * 1024;
 
-// Where the text shows that a line is wanted: the first such place in [from, end) of the text
-// held from line on (the start of the line in progress), or null when there is none so far,
-// *resume then being where to look again once more text follows (short of end when the last
-// bytes could still begin one). With final set, no text follows.
-using FindWanted = const char* (*)(const char* line, const char* from, const char* end, bool final,
-                                   const char** resume);
-
 // buf comes from malloc, so that realloc may grow a long line's buffer by remapping its pages.
 struct FreeBytes {
   void operator()(char* p) const { std::free(p); }
@@ -33,6 +26,11 @@ struct LogLineReader {
   size_t block_size = kDefaultBlockSize;  // the bytes asked of each read
   // When set, a line where it finds nothing is left out; the reader stays ignorant of why.
   FindWanted wanted = nullptr;
+  // wanted tells a line by its ASCII bytes alone: its verdict holds when each run of other bytes
+  // in the line, or of "?", becomes another such run. Where the platform writes no character
+  // beyond ASCII as ASCII bytes, UTF-16 lines are then told before they are converted, and only
+  // those wanted are converted.
+  bool wanted_by_ascii = false;
   // Set by each NextLine that returns true: some line was left out between the line handed out
   // before (or the start of the text) and this one. Always false without wanted.
   bool left_out = false;

@@ -19,13 +19,15 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The lines handed out; with left_outs given, also what left_out said after each.
+// by_ascii: wanted tells a line by its ASCII bytes alone.
 Lines ReadAll(const std::string& content, size_t block_size, FakeSystem* sys, bool* failed,
-              FindWanted wanted = nullptr, std::vector<bool>* left_outs = nullptr) {
+              FindWanted wanted = nullptr, std::vector<bool>* left_outs = nullptr, bool by_ascii = false) {
   sys->files["log"] = content;
   Platform p = FakePlatform(sys);
   LogLineReader reader;
   reader.block_size = block_size;
   reader.wanted = wanted;
+  reader.wanted_by_ascii = by_ascii;
   Open(&reader, &p, failed, "log");
   Lines lines;
   std::string_view line;
@@ -38,10 +40,10 @@ Lines ReadAll(const std::string& content, size_t block_size, FakeSystem* sys, bo
 }
 
 Lines ReadAll(const std::string& content, size_t block_size, FindWanted wanted = nullptr,
-              std::vector<bool>* left_outs = nullptr) {
+              std::vector<bool>* left_outs = nullptr, bool by_ascii = false) {
   FakeSystem sys;
   bool failed = false;
-  return ReadAll(content, block_size, &sys, &failed, wanted, left_outs);
+  return ReadAll(content, block_size, &sys, &failed, wanted, left_outs, by_ascii);
 }
 
 TEST(LogLineReader, LineEndsAtEveryBlockSize) {
@@ -130,13 +132,14 @@ struct Filter {
   const char* name;
   FindWanted find;
   bool (*wants)(std::string_view line);  // the same, read plainly over a whole line
+  bool by_ascii;                          // it looks at ASCII bytes alone
 };
 const Filter kFilters[] = {
-    {"scan marks", FindScanMark, HoldsScanMark},  // what the scan asks for: waits for more bytes at a block's end
-    {"colon", WantColon, [](std::string_view l) { return l.find(':') != l.npos; }},
-    {"high bytes", WantHighBytes, [](std::string_view l) { return l.find_first_of("\x80\xff") != l.npos; }},
-    {"NUL", WantNul, [](std::string_view l) { return l.find('\0') != l.npos; }},
-    {"nothing", WantNothing, [](std::string_view) { return false; }},  // every line is left out
+    {"scan marks", FindScanMark, HoldsScanMark, true},  // what the scan asks for: waits for more bytes at a block's end
+    {"colon", WantColon, [](std::string_view l) { return l.find(':') != l.npos; }, true},
+    {"high bytes", WantHighBytes, [](std::string_view l) { return l.find_first_of("\x80\xff") != l.npos; }, false},
+    {"NUL", WantNul, [](std::string_view l) { return l.find('\0') != l.npos; }, true},
+    {"nothing", WantNothing, [](std::string_view) { return false; }, true},  // every line is left out
 };
 
 TEST(LogLineReader, LeftOutSaysWhetherALineWasSkipped) {
@@ -158,7 +161,7 @@ TEST(LogLineReader, LeftOutSaysWhetherALineWasSkipped) {
     for (const Row& r : rows) {
       SCOPED_TRACE("block " + std::to_string(block) + ": " + testing::PrintToString(r.content));
       std::vector<bool> left_out;
-      EXPECT_EQ(ReadAll(r.content, block, colon, &left_out), r.want);
+      EXPECT_EQ(ReadAll(r.content, block, colon, &left_out, true), r.want);
       EXPECT_EQ(left_out, r.left_out);
     }
   }
@@ -196,7 +199,8 @@ TEST(LogLineReader, LeavesOutExactlyTheLinesWithoutAWantedByte) {
         std::vector<bool> want_left_out;
         FilterLines(all, filter.wants, &want, &want_left_out);
         std::vector<bool> left_out;
-        ASSERT_EQ(ReadAll(content, block, filter.find, &left_out), want) << testing::PrintToString(content);
+        ASSERT_EQ(ReadAll(content, block, filter.find, &left_out, filter.by_ascii), want)
+            << testing::PrintToString(content);
         ASSERT_EQ(left_out, want_left_out) << testing::PrintToString(content);
       }
     }
@@ -338,7 +342,7 @@ TEST(LogLineReader, MixedFormsReadAsThePlainModelAtEveryBlockSize) {
                    testing::PrintToString(content));
       ASSERT_EQ(ReadAll(content, block), want);
       std::vector<bool> left_out;
-      ASSERT_EQ(ReadAll(content, block, FindScanMark, &left_out), want_kept);
+      ASSERT_EQ(ReadAll(content, block, FindScanMark, &left_out, true), want_kept);
       ASSERT_EQ(left_out, want_left_out);
     }
   }

@@ -35,6 +35,9 @@ struct Platform {
   // Appends the 8-bit form of count UTF-16 units, which hold no unpaired surrogate, to out:
   // UTF-8 on POSIX; on Windows the console's OEM code page, "?" for what it cannot show.
   void (*FromUtf16)(void* ctx, const char16_t* units, size_t count, std::string* out);
+  // True when FromUtf16 writes each character beyond ASCII as bytes beyond ASCII, or as "?":
+  // the ASCII bytes of a line are then those of its units.
+  bool utf16_others_not_ascii;
 };
 
 // The host's services.

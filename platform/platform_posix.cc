@@ -100,7 +100,7 @@ void FromUtf16(void*, const char16_t* units, size_t count, std::string* out) {
 }  // namespace
 
 Platform HostPlatform() {
-  return {nullptr, IsFile, Exists, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16};
+  return {nullptr, IsFile, Exists, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16, true};
 }
 
 void PlatformStartUp() {

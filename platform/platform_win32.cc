@@ -105,10 +105,27 @@ void FromUtf16(void*, const char16_t* units, size_t count, std::string* out) {
   }
 }
 
+// Tried on every character beyond ASCII: a code page of one byte a character writes each as a
+// byte beyond ASCII or "?", but one of two bytes may not (its second bytes can be letters).
+bool OthersNotAscii() {
+  std::u16string units;
+  for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+    if (c < 0xD800 || c > 0xDFFF) units += static_cast<char16_t>(c);
+  }
+  units += u"\U00010000\U0001F600\U0010FFFF";
+  std::string out;
+  FromUtf16(nullptr, units.data(), units.size(), &out);
+  for (char c : out) {
+    if (static_cast<unsigned char>(c) < 0x80 && c != '?') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Platform HostPlatform() {
-  return Platform{nullptr, IsFile, Exists, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16};
+  return Platform{nullptr,   IsFile,           Exists,    OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators,
+                  FromUtf16, OthersNotAscii()};
 }
 
 // No error dialogs for a missing drive or a crash; the CRT's stdout in binary mode

@@ -67,5 +67,5 @@ void FromUtf16(void*, const char16_t* units, size_t count, std::string* out) {
 }  // namespace
 
 Platform FakePlatform(FakeSystem* system) {
-  return {system, IsFile, Exists, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16};
+  return {system, IsFile, Exists, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16, true};
 }

@@ -2,6 +2,7 @@
 // else SSE2, and a plain loop where neither is built.
 #include "text/byte_search.h"
 
+#include <cstring>
 #include <iterator>
 
 #if defined(__SSE2__)
@@ -58,3 +59,15 @@ const auto kFind = FirstUsable(kEitherByteBodies).find;  // chosen once
 }  // namespace
 
 size_t FindEitherByte(const unsigned char* p, size_t n, unsigned char a, unsigned char b) { return kFind(p, n, a, b); }
+
+const char* FindLastLf(const char* begin, const char* end) {
+#if defined(__GLIBC__)
+  return static_cast<const char*>(memrchr(begin, '\n', static_cast<size_t>(end - begin)));
+#else
+  // No memrchr in the C library (mingw): the walk back is over one line, or part of one.
+  while (end != begin) {
+    if (*--end == '\n') return end;
+  }
+  return nullptr;
+#endif
+}

@@ -18,6 +18,13 @@ size_t PackAsciiUnits(const unsigned char* in, size_t count, char* out);
 // and tabs between them, so takes one conversion, not one a word.
 size_t MixedUnits(const unsigned char* in, size_t count);
 
+// Packs the leading units of in (count units, little-endian) before the first U+001A (Ctrl-Z)
+// or 0A0D (the switch back to 8-bit) into out, one byte each: an ASCII unit as itself, any other
+// as 80. Returns how many there were. out has room for count bytes and is apart from in. The
+// bytes stand for the units' text wherever only the ASCII characters count: line ends, blanks,
+// digits, letters.
+size_t PackUnitsAsBytes(const unsigned char* in, size_t count, char* out);
+
 // Every body this build holds (the first is the one in use where the processor has it), so a
 // test can hold each to the plain one.
 struct PackAsciiBody {
@@ -27,6 +34,9 @@ struct PackAsciiBody {
 };
 extern const PackAsciiBody kPackAsciiBodies[];
 extern const size_t kPackAsciiBodyCount;
+
+extern const PackAsciiBody kPackUnitsAsBytesBodies[];
+extern const size_t kPackUnitsAsBytesBodyCount;
 
 struct MixedUnitsBody {
   const char* name;

@@ -1,6 +1,7 @@
 // Tests for packing ASCII UTF-16LE units: every body against the plain one, with a unit that
 // stops the run at every place of a vector and across vectors, apart and where the units were;
-// and for the measure of the units that go to the platform together.
+// packing any units, the others as one byte each; and for the measure of the units that go to
+// the platform together.
 #include "text/utf16_ascii.h"
 
 #include <gtest/gtest.h>
@@ -137,11 +138,41 @@ TEST(MixedUnits, EveryBodyMeasuresAsThePlainOneDoes) {
   }
 }
 
+TEST(PackUnitsAsBytes, EveryBodyStopsAndPacksAsThePlainOneDoes) {
+  // Every kind of unit at every place of a vector and across two, a stop (Ctrl-Z, 0A0D) among
+  // them or none. The plain body is held to the rule itself; every other, to the plain one.
+  const char16_t kinds[] = {'a', 0x0000, 0x000A, 0x007F, 0x0080, 0x00FF, 0x0100, 0x0A0C, 0x0D0A,
+                            0x3042, 0x7FFF, 0x8000, 0xD83D, 0xDE00, 0xFFFF, 0x001B};
+  for (size_t count = 0; count <= 70; ++count) {
+    for (size_t at = 0; at <= count; ++at) {
+      for (char16_t stop : {char16_t{0x001A}, char16_t{0x0A0D}}) {
+        std::u16string units;
+        for (size_t i = 0; i < count; ++i) units += i == at ? stop : kinds[(i * 5 + at) % std::size(kinds)];
+        std::string in = UnitBytes(units);
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
+        std::string want;
+        for (size_t i = 0; i < at; ++i) want += static_cast<char>(units[i] < 0x80 ? units[i] : 0x80);
+        for (size_t b = 0; b < kPackUnitsAsBytesBodyCount; ++b) {
+          if (!kPackUnitsAsBytesBodies[b].usable) continue;
+          SCOPED_TRACE(std::string(kPackUnitsAsBytesBodies[b].name) + ", " + std::to_string(count) +
+                       " units, stop at " + std::to_string(at) + ": " + std::to_string(stop));
+          std::string out(count, '#');
+          size_t n = kPackUnitsAsBytesBodies[b].pack(p, count, out.data());
+          ASSERT_EQ(n, at);
+          ASSERT_EQ(out.substr(0, n), want);
+        }
+      }
+    }
+  }
+}
+
 TEST(PackAsciiUnits, X86BuildsHoldTheVectorBodies) {
 #if defined(__x86_64__) || defined(__i386__)
   EXPECT_EQ(kPackAsciiBodyCount, 3u);  // avx2 where the processor has it, sse2, plain
+  EXPECT_EQ(kPackUnitsAsBytesBodyCount, 3u);
 #endif
   EXPECT_STREQ(kPackAsciiBodies[kPackAsciiBodyCount - 1].name, "plain");
+  EXPECT_STREQ(kPackUnitsAsBytesBodies[kPackUnitsAsBytesBodyCount - 1].name, "plain");
 }
 
 }  // namespace
