@@ -323,16 +323,23 @@ TEST_F(Windows, AppendedByCmd) {
 }
 
 // A UTF-16 log comes out in the console's code page (437 in Wine's default prefix): what it has
-// as its own byte, the rest as "?", look-alikes included (l is not the name the log gave).
+// as its own byte, the rest as "?", look-alikes included (l is not the name the log gave). The
+// code page writes no other character as ASCII, so the lines the scan cannot use are left out
+// before they are converted; those between the errors must not change them.
 TEST_F(Windows, Utf16LogInTheOemCodePage) {
-  std::u16string units = u"ERROR 2 (0x2) caf\u00e9 \u0142\u00fc \u0416\r\n";
+  std::u16string units =
+      u"\u65b0 caf\u00e9\r\n"
+      u"\t    New File  \t\t  12\t\u65b0\u3057\u3044 \u0416.txt\r\n"
+      u"ERROR 2 (0x2) caf\u00e9 \u0142\u00fc \u0416\r\n"
+      u"\u65b0\u3057\u3044 x\r\n"
+      u"ERROR 5 (0x5) \u00e9 \u65b0\r\n";
   std::string bytes = "\xff\xfe";
   for (char16_t u : units) bytes += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
   WriteFile(log_, bytes);
   ProcessResult r = RunLogSiftProcess({log_});
   EXPECT_EQ(r.exit_code, 0);
   std::string why;
-  EXPECT_TRUE(MatchesVerdicts(r.out, {"Err 2 caf\x82 ?\x81 ?"}, &why)) << why;
+  EXPECT_TRUE(MatchesVerdicts(r.out, {"Err 2 caf\x82 ?\x81 ?", "Err 5 \x82 ?"}, &why)) << why;
 }
 
 // Into a pipe the bytes are the same as into a file.
