@@ -15,6 +15,9 @@
 #if defined(LOGSIFT_HAS_AVX2_BODY)
 const char* FindScanMarkCandidateAvx2(const char* lo, const char* p, const char* end);  // scan_marks_avx2.cc
 #endif
+#if defined(LOGSIFT_HAS_AVX512_BODY)
+const char* FindScanMarkCandidateAvx512(const char* lo, const char* p, const char* end);  // scan_marks_avx512.cc
+#endif
 
 namespace {
 
@@ -75,6 +78,7 @@ const char* FindPlain(const char* /*lo*/, const char* p, const char* end) {
 struct Sse2 {
   static constexpr size_t kWidth = 16;
   using Vec = __m128i;
+  using Mask = Vec;
   static Vec Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static Vec Eq(Vec v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
   static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
@@ -107,6 +111,9 @@ struct Sse2 {
 }  // namespace
 
 const ScanMarkBody kScanMarkBodies[] = {
+#if defined(LOGSIFT_HAS_AVX512_BODY)
+    {"avx512", ProcessorHasAvx512(), FindScanMarkCandidateAvx512},
+#endif
 #if defined(LOGSIFT_HAS_AVX2_BODY)
     {"avx2", ProcessorHasAvx2(), FindScanMarkCandidateAvx2},
 #endif

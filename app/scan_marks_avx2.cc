@@ -14,6 +14,7 @@ namespace {
 struct Avx2 {
   static constexpr size_t kWidth = 32;
   using Vec = __m256i;
+  using Mask = Vec;
   static Vec Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
   static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }

@@ -150,8 +150,10 @@ TEST(ScanMarks, UndecidedAtTheEndUntilMoreComes) {
 }
 
 TEST(ScanMarks, X86BuildsHoldTheVectorBodies) {
-#if defined(__x86_64__) || defined(__i386__)
-  EXPECT_EQ(kScanMarkBodyCount, 3u);  // avx2 where the processor has it, sse2, plain
+#if defined(__x86_64__)
+  EXPECT_EQ(kScanMarkBodyCount, 4u);  // avx512 and avx2 where the processor has them, sse2, plain
+#elif defined(__i386__)
+  EXPECT_EQ(kScanMarkBodyCount, 3u);
 #endif
   EXPECT_STREQ(kScanMarkBodies[kScanMarkBodyCount - 1].name, "plain");
 }

@@ -1,7 +1,8 @@
 // Reads each stretch of the log in its form. Every switch out of 8-bit text holds a NUL near an
 // LF, so a block without NUL or Ctrl-Z costs one search for both. In UTF-16 stretches, long runs
 // of ASCII units are packed to bytes a vector at a time, where the units were read; the other
-// characters, with the short ASCII runs between them, go to the platform a stretch at a time.
+// characters, with the short ASCII runs between them, go to the platform a stretch at a time,
+// and only in lines the reader's filter may want.
 #include "log/form_decoder.h"
 
 #include <algorithm>
@@ -269,7 +270,7 @@ size_t Utf16Stretch(FormDecoder* d, Text* t, size_t from, size_t size) {
   if (!last_lf) return DecodeUnits(d, t, from, size);
   size_t at = static_cast<size_t>(first_lf + 1 - s);  // units told or converted so far
   size_t stop = static_cast<size_t>(last_lf + 1 - s);
-  DecodeUnits(d, t, from, from + 2 * at);
+  DecodeUnits(d, t, from, from + 2 * at);  // no stop among them: all are used
   while (at < stop) {
     const char* resume;
     const char* hit = d->wanted(s + at, s + at, s + stop, false, &resume);

@@ -1,5 +1,5 @@
-// How a vector pass chooses its body: whether this build holds AVX2 bodies, whether the
-// processor runs them (asked in one place), and the first body of a pass's table it runs.
+// How a vector pass chooses its body: whether this build holds AVX2 (and AVX-512) bodies, whether
+// the processor runs them (asked in one place), and the first body of a pass's table it runs.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,11 @@
 #if defined(__x86_64__) || defined(__i386__)
 #define LOGSIFT_HAS_AVX2_BODY 1
 bool ProcessorHasAvx2();
+#endif
+// The 64-bit build also holds an AVX-512 body of the mark search (512-bit byte operations: BW).
+#if defined(__x86_64__)
+#define LOGSIFT_HAS_AVX512_BODY 1
+bool ProcessorHasAvx512();
 #endif
 
 // The first body of the table that the processor runs; the last, the plain one, always runs.
