@@ -87,12 +87,12 @@ struct Sse2 {
   static Vec Digit(Vec v) {
     return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), v));
   }
-  static Vec Anchors(Vec v) {
+  struct Tables {};  // compares need none
+  static Vec Anchors(const Tables&, Vec v) {
     return Or(Or(Or(Eq(v, ':'), Eq(v, '=')), Or(Eq(v, '/'), Eq(v, '('))), Eq(v, 'E'));
   }
   // By compares alone, each neighbour test is taken for every kind of anchor: telling the kinds
   // apart would cost more compares than the few extra candidates do.
-  struct Tables {};  // compares need none
   static Vec CandidatesAt(const Tables&, const char* p, Vec anchors) {
     Vec prev = Load(p - 1), n1 = Load(p + 1), n3 = Load(p + 3);
     Vec near = Or(Or(Eq(prev, ' '), Eq(prev, '\r')), Or(Eq(n1, ' '), Eq(n1, '\r')));

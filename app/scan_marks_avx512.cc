@@ -6,10 +6,11 @@
 
 namespace {
 
-// A table of 16 bytes in each quarter of a vector, looked up by a byte's low half as in the AVX2
-// body (scan_marks_avx2.cc), which says what each table holds and why. (The masked broadcast:
-// GCC 12 warns of the unmasked one's undefined source.)
-#define LOGSIFT_TABLE(...) _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_setr_epi8(__VA_ARGS__))
+// A table of the close look (scan_marks_kernel.h) in each quarter of a vector. (The masked
+// broadcast: GCC 12 warns of the unmasked one's undefined source.)
+__m512i Table(const char (&bytes)[16]) {
+  return _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
 
 struct Avx512 {
   static constexpr size_t kWidth = 64;
@@ -19,22 +20,18 @@ struct Avx512 {
   static Vec Look(Vec table, Vec v) { return _mm512_shuffle_epi8(table, v); }
   static Mask Is(Vec table, Vec v) { return _mm512_cmpeq_epi8_mask(Look(table, v), v); }
   static Mask Or(Mask a, Mask b) { return a | b; }
-  static Mask Anchors(Vec v) {
-    return Is(LOGSIFT_TABLE(-1, -1, -1, -1, -1, 'E', -1, -1, '(', -1, ':', -1, -1, '=', -1, '/'), v);
-  }
   struct Tables {
-    static constexpr char kBlank = 1, kCr = 2, kDigit = 4, kZero = 8, kR = 16, kX = 32;
+    Vec is_anchor = Table(CloseLook::kIsAnchor);
     Vec low_half = _mm512_set1_epi8(0x0F);
-    Vec what_low = LOGSIFT_TABLE(kBlank | kDigit | kZero, kDigit, kDigit | kR, kDigit, kDigit, kDigit, kDigit, kDigit,
-                                 kDigit | kX, kDigit, 0, 0, 0, kCr, 0, 0);
-    Vec what_high = LOGSIFT_TABLE(kCr, 0, kBlank, kDigit | kZero, 0, kR, 0, kX, 0, 0, 0, 0, 0, 0, 0, 0);
-    Vec accepts = LOGSIFT_TABLE(0, 0, 0, 0, 0, kR | kX | kCr | kDigit, 0, 0, kZero | kCr | kDigit, 0,
-                                kBlank | kCr | kDigit, 0, 0, kBlank | kCr | kDigit, 0, kBlank | kCr | kDigit);
-    Vec digit = _mm512_set1_epi8(kDigit);
-    Vec not_digit = _mm512_set1_epi8(static_cast<char>(~kDigit));
-    Vec digit_or_cr = LOGSIFT_TABLE('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', -1, -1, -1, '\r', -1, -1);
-    Vec blank_or_cr = LOGSIFT_TABLE(' ', -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\r', -1, -1);
+    Vec what_low = Table(CloseLook::kWhatLow);
+    Vec what_high = Table(CloseLook::kWhatHigh);
+    Vec accepts = Table(CloseLook::kAccepts);
+    Vec digit = _mm512_set1_epi8(CloseLook::kDigit);
+    Vec not_digit = _mm512_set1_epi8(static_cast<char>(~CloseLook::kDigit));
+    Vec digit_or_cr = Table(CloseLook::kIsDigitOrCr);
+    Vec blank_or_cr = Table(CloseLook::kIsBlankOrCr);
   };
+  static Mask Anchors(const Tables& t, Vec v) { return Is(t.is_anchor, v); }
   // As the AVX2 body's, with one three-way AND for the class bits, and the digit's gate as the
   // mask of a test.
   static Mask CandidatesAt(const Tables& t, const char* p, Mask anchors) {
@@ -48,8 +45,6 @@ struct Avx512 {
   static bool Any(Mask m) { return m != 0; }
   static size_t First(Mask m) { return static_cast<size_t>(__builtin_ctzll(m)); }
 };
-
-#undef LOGSIFT_TABLE
 
 }  // namespace
 
