@@ -6,30 +6,21 @@
 
 namespace {
 
-// A table of the close look (scan_marks_kernel.h) in both halves of a vector.
-__m256i Table(const char (&bytes)[16]) {
-  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
-}
-
 struct Avx2 {
   static constexpr size_t kWidth = 32;
   using Vec = __m256i;
   using Mask = Vec;
+  using Tables = CloseLookTables<Avx2>;
   static Vec Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  // A table of the close look in both halves of a vector.
+  static Vec Table(const char (&bytes)[16]) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+  }
+  static Vec Splat(char c) { return _mm256_set1_epi8(c); }
   static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
   static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
   static Vec Look(Vec table, Vec v) { return _mm256_shuffle_epi8(table, v); }
   static Vec Is(Vec table, Vec v) { return _mm256_cmpeq_epi8(Look(table, v), v); }
-  struct Tables {
-    Vec is_anchor = Table(CloseLook::kIsAnchor);
-    Vec low_half = _mm256_set1_epi8(0x0F);
-    Vec what_low = Table(CloseLook::kWhatLow);
-    Vec what_high = Table(CloseLook::kWhatHigh);
-    Vec accepts = Table(CloseLook::kAccepts);
-    Vec not_digit = _mm256_set1_epi8(static_cast<char>(~CloseLook::kDigit));
-    Vec digit_or_cr = Table(CloseLook::kIsDigitOrCr);
-    Vec blank_or_cr = Table(CloseLook::kIsBlankOrCr);
-  };
   static Vec Anchors(const Tables& t, Vec v) { return Is(t.is_anchor, v); }
   static Vec CandidatesAt(const Tables& t, const char* p, Vec anchors) {
     Vec v = Load(p), prev = Load(p - 1), n1 = Load(p + 1), n3 = Load(p + 3);

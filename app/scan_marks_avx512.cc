@@ -6,31 +6,21 @@
 
 namespace {
 
-// A table of the close look (scan_marks_kernel.h) in each quarter of a vector. (The masked
-// broadcast: GCC 12 warns of the unmasked one's undefined source.)
-__m512i Table(const char (&bytes)[16]) {
-  return _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
-}
-
 struct Avx512 {
   static constexpr size_t kWidth = 64;
   using Vec = __m512i;
   using Mask = __mmask64;
+  using Tables = CloseLookTables<Avx512>;
   static Vec Load(const char* p) { return _mm512_loadu_si512(p); }
+  // A table of the close look in each quarter of a vector. (The masked broadcast: GCC 12 warns
+  // of the unmasked one's undefined source.)
+  static Vec Table(const char (&bytes)[16]) {
+    return _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+  }
+  static Vec Splat(char c) { return _mm512_set1_epi8(c); }
   static Vec Look(Vec table, Vec v) { return _mm512_shuffle_epi8(table, v); }
   static Mask Is(Vec table, Vec v) { return _mm512_cmpeq_epi8_mask(Look(table, v), v); }
   static Mask Or(Mask a, Mask b) { return a | b; }
-  struct Tables {
-    Vec is_anchor = Table(CloseLook::kIsAnchor);
-    Vec low_half = _mm512_set1_epi8(0x0F);
-    Vec what_low = Table(CloseLook::kWhatLow);
-    Vec what_high = Table(CloseLook::kWhatHigh);
-    Vec accepts = Table(CloseLook::kAccepts);
-    Vec digit = _mm512_set1_epi8(CloseLook::kDigit);
-    Vec not_digit = _mm512_set1_epi8(static_cast<char>(~CloseLook::kDigit));
-    Vec digit_or_cr = Table(CloseLook::kIsDigitOrCr);
-    Vec blank_or_cr = Table(CloseLook::kIsBlankOrCr);
-  };
   static Mask Anchors(const Tables& t, Vec v) { return Is(t.is_anchor, v); }
   // As the AVX2 body's, with one three-way AND for the class bits, and the digit's gate as the
   // mask of a test.

@@ -34,6 +34,22 @@ struct CloseLook {
   static constexpr char kIsBlankOrCr[16] = {' ', -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\r', -1, -1};
 };
 
+// The close look's constants as the vectors of one instruction set, made once a search: V
+// supplies Table (a table above in every 16 bytes of a vector) and Splat (a byte in every place).
+template <typename V>
+struct CloseLookTables {
+  using Vec = typename V::Vec;
+  Vec is_anchor = V::Table(CloseLook::kIsAnchor);
+  Vec low_half = V::Splat(0x0F);
+  Vec what_low = V::Table(CloseLook::kWhatLow);
+  Vec what_high = V::Table(CloseLook::kWhatHigh);
+  Vec accepts = V::Table(CloseLook::kAccepts);
+  Vec digit = V::Splat(CloseLook::kDigit);
+  Vec not_digit = V::Splat(static_cast<char>(~CloseLook::kDigit));
+  Vec digit_or_cr = V::Table(CloseLook::kIsDigitOrCr);
+  Vec blank_or_cr = V::Table(CloseLook::kIsBlankOrCr);
+};
+
 // The first candidate in [p, end), or end; bytes [lo, end) may be read. A candidate is an
 // anchor whose neighbours, read raw, may make it a mark: a superset of the marks, so a CR beside
 // an anchor makes it one, as the CR will not be there when the line is handed out. V supplies
