@@ -56,11 +56,11 @@ struct CloseLookTables {
 // Load, and on a Mask of a vector's bytes (a vector of 00 or FF bytes, or a bit a byte): Or, Any,
 // First (the first byte set), Anchors (set where a byte is an anchor) and CandidatesAt (the
 // candidates of the vector at p, given its anchors; it reads p - 1 to p + kWidth + 2), both with
-// the constants of a Tables made once. Most of a log holds no anchor at all, so
-// two vectors are tested for anchors with one branch, and only a turn that holds one is looked
-// at closely. A /FP or /TS log has anchors on nearly every turn, at no foreseeable place, so
-// both vectors of such a turn are looked at, whichever holds them: one branch that the
-// processor cannot foresee costs more than a close look.
+// the constants of a Tables made once. Most of a log holds no anchor at all, so two vectors are
+// tested for anchors with one branch, and only a turn that holds one is looked at closely. A /FP
+// or /TS log has anchors on nearly every turn, at no foreseeable place, so both vectors of such
+// a turn are looked at, whichever holds them: one branch that the processor cannot foresee costs
+// more than a close look.
 template <typename V>
 const char* FindCandidate(const char* lo, const char* p, const char* end) {
   constexpr size_t kWidth = V::kWidth;
