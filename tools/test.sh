@@ -1,17 +1,71 @@
 #!/bin/sh
 # The whole test suite: unit and end-to-end tests in a debug build, again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, again for i686 under qemu-i386, then the Windows builds (x86_64
-# tested under Wine) and their zip, then each fuzz target for a minute.
-set -e
-cd "$(dirname "$0")/.."
-sh tools/deps.sh --all
-cmake --workflow --preset dev
-cmake --workflow --preset asan
-cmake --workflow --preset linux32
+# and UndefinedBehaviorSanitizer, again for i686 under qemu-i386, then the Windows builds (tested
+# under Wine) and their zip, then each fuzz target for a minute. Every stage runs, even after one
+# fails; the end lists what each skipped and why, and which stages failed, with their logs.
+cd "$(dirname "$0")/.." || exit 1
+logs=build/logs
+mkdir -p "$logs" || exit 1
+passed=0
+failed=""
+skipped=""
+
+# Runs one stage, its output shown and kept in build/logs/NAME.log. A stage passes when its
+# command succeeds and its log shows the work was done (CHECK: a pattern that must appear).
+stage() {
+  name=$1 check=$2
+  shift 2
+  log=$logs/$name.log
+  echo "== $name: $*"
+  start=$(date +%s)
+  { "$@" 2>&1; echo $? >"$log.rc"; } | tee "$log"
+  rc=$(cat "$log.rc")
+  took=$(($(date +%s) - start))
+  if [ "$rc" = 0 ] && grep -q -E "$check" "$log"; then
+    passed=$((passed + 1))
+    echo "== $name: passed in ${took} s"
+  else
+    [ "$rc" = 0 ] && rc="0, but its log lacks /$check/"
+    failed="$failed
+  $name (exit $rc): $log"
+    echo "== $name: FAILED in ${took} s (exit $rc), log in $log"
+  fi
+}
+
+# A ctest stage must have run at least one test, and names what it skipped.
+tests_ran='tests passed, [0-9]+ tests? failed out of [1-9]'
+ctest_stage() {
+  stage "$1" "$tests_ran" cmake --workflow --preset "$1"
+  list=$(sh tools/skipped.sh "build/$1")
+  [ -n "$list" ] && skipped="$skipped
+$1:
+$(echo "$list" | sed 's/^/  /')"
+}
+
+# Without the packages nothing below can run.
+stage deps '' sh tools/deps.sh --all
+if [ -n "$failed" ]; then
+  echo "stages: 0 passed, 1 failed: deps, log in $logs/deps.log"
+  exit 1
+fi
+ctest_stage dev
+ctest_stage asan
+ctest_stage linux32
 # After dev: the Wine tests drive LogSift.exe with dev's end-to-end binaries.
-cmake --workflow --preset win32
-cmake --workflow --preset win64
-cpack --preset windows
-sh tools/fuzz.sh 60
-# Reached only when every stage above passed (set -e).
-echo "stages: 8 passed, 0 failed"
+ctest_stage win32
+ctest_stage win64
+stage zip 'LogSift-windows\.zip generated' cpack --preset windows
+stage fuzz '^stat::number_of_executed_units: [1-9]' sh tools/fuzz.sh 60
+
+echo
+if [ -n "$skipped" ]; then
+  echo "skipped, and why:$skipped"
+else
+  echo "skipped: none"
+fi
+count=$(echo "$failed" | grep -c .)
+if [ "$count" -gt 0 ]; then
+  echo "failed stages, with their logs:$failed"
+fi
+echo "stages: $passed passed, $count failed"
+[ "$count" -eq 0 ]

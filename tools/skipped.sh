@@ -1,0 +1,16 @@
+#!/bin/sh
+# Lists the tests that a ctest run of a build skipped, one "name: reason" line each, from the
+# run's full log: GoogleTest's own skips too, which ctest counts as passed when one test runs a binary.
+# Usage: sh tools/skipped.sh BUILD_DIR
+log=$1/Testing/Temporary/LastTest.log
+[ -f "$log" ] || exit 0
+# A skip prints "file:line: Skipped", the reason, then "[  SKIPPED ] Name (N ms)"; the
+# closing list repeats the name alone, without the time.
+tr -d '\r' <"$log" | awk '
+  /: Skipped$/ { open = 1; reason = ""; next }
+  open && /^\[  SKIPPED \] [^ ]+ \(/ {
+    if (!seen[$4]++) print $4 ": " (reason == "" ? "(no reason given)" : reason)
+    open = 0; next
+  }
+  open && reason == "" && NF > 0 { reason = $0 }
+'
