@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* kUsage[] = {
-    "LogSift v1.3  by the LogSift developers",
+    "LogSift v" LOGSIFT_VERSION "  by the LogSift developers",
     "",
     " LogSift needs to know what robocopy logfile to scan",
     " Usage: LogSift [>OutputFile] Robologfile [Extra Comment]",

@@ -6,9 +6,22 @@ else()
   set(LOGSIFT_WIN_FOLDER win32)
 endif()
 
-# Both architectures install into one folder: win64/LogSift.exe, win32/LogSift.exe, README.md.
+# The version resource, from the version the usage text shows.
+enable_language(RC)
+configure_file(platform/version.rc.in ${CMAKE_BINARY_DIR}/version.rc @ONLY)
+target_sources(LogSift PRIVATE ${CMAKE_BINARY_DIR}/version.rc)
+
+# The admin's README.txt, made from the README's sections for users.
+set(LOGSIFT_README_TXT ${CMAKE_BINARY_DIR}/README.txt)
+add_custom_command(OUTPUT ${LOGSIFT_README_TXT}
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tools/readme_txt.sh ${CMAKE_SOURCE_DIR}/README.md ${PROJECT_VERSION}
+          ${LOGSIFT_README_TXT}
+  DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/tools/readme_txt.sh)
+add_custom_target(readme_txt ALL DEPENDS ${LOGSIFT_README_TXT})
+
+# Both architectures install into one folder: win64/LogSift.exe, win32/LogSift.exe, README.txt.
 install(TARGETS LogSift RUNTIME DESTINATION ${LOGSIFT_WIN_FOLDER})
-install(FILES README.md DESTINATION .)
+install(FILES ${LOGSIFT_README_TXT} DESTINATION .)
 
 # The zip gathers the install of this build and of the other architecture's build.
 set(LOGSIFT_WIN_BUILDS "${CMAKE_BINARY_DIR}" CACHE STRING
@@ -31,9 +44,12 @@ endif()
 add_test(NAME static_link COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/check_imports.sh
          ${CMAKE_OBJDUMP} $<TARGET_FILE:LogSift>)
 
-foreach(helper hold_open run_raw set_attributes set_locale)
+add_test(NAME readme_txt COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../tests/check_readme_txt.sh ${LOGSIFT_README_TXT})
+
+foreach(helper hold_open run_raw set_attributes set_locale version_info)
   add_executable(${helper} tests/wine/${helper}.cc)
 endforeach()
+target_link_libraries(version_info PRIVATE version)
 
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   return()  # i686: built and linked, not run
@@ -48,5 +64,7 @@ foreach(suite e2e windows)
   set_tests_properties(wine_${suite} PROPERTIES ENVIRONMENT
     "LOGSIFT_EXE=$<TARGET_FILE:LogSift>;LOGSIFT_WRAPPER=${WINE_DRIVER};LOGSIFT_WIN_HELPERS=$<TARGET_FILE_DIR:run_raw>")
 endforeach()
-LogSiftWineTests(unit_tests wine_e2e wine_windows)
+add_test(NAME version_resource COMMAND ${WINE_DRIVER} $<TARGET_FILE:version_info> $<TARGET_FILE:LogSift>
+         ${PROJECT_VERSION})
+LogSiftWineTests(unit_tests wine_e2e wine_windows version_resource)
 set_tests_properties(unit_tests wine_e2e wine_windows PROPERTIES TIMEOUT 300)
