@@ -34,6 +34,9 @@ TEST(ScanMarks, WhichLinesHoldOne) {
       {"a:123", true},     // ':' and three digits
       {"a:12", false},     // the line ends first
       {"a:12x", false},
+      {"a:999", true},
+      {"a:99:", false},    // ':' is no digit
+      {"12:00:0:", false},
       {": ", true},
       {":", false},
       {" :", true},
@@ -94,8 +97,8 @@ TEST(ScanMarks, EveryBodyAgreesWithThePlainReading) {
   // Marks, near misses and CRs and LFs around them, between runs of plain bytes of every
   // length, so that each falls on every offset of the vectors and across their edges.
   const char* const pieces[] = {
-      ": ", " :", "= ", " /", ":123", "(0", "ER", "Ex",                       // marks
-      ":", "=", "/", "(", "E", "EX", "(1", ":12", ":1x", "C:\\", "10:11:12", "2026/01/02",  // near misses
+      ": ", " :", "= ", " /", ":123", ":999", ":909", "(0", "ER", "Ex",  // marks
+      ":", "=", "/", "(", "E", "EX", "(1", ":12", ":1x", ":99:", ":0:", "C:\\", "10:11:12", "2026/01/02",  // near misses
       " \r:", ":\r ", "E\rx", "(\r\r0", ":1\r23", "\r", "\n", "\r\n", " ", "\x80", "\xff",
   };
   uint32_t seed = 99;
@@ -117,6 +120,41 @@ TEST(ScanMarks, EveryBodyAgreesWithThePlainReading) {
       if (!body.usable) continue;
       SCOPED_TRACE(std::string(body.name) + ", round " + std::to_string(round) + ": " + testing::PrintToString(text));
       ASSERT_EQ(MarkedLines(body, text), want);
+    }
+  }
+}
+
+TEST(ScanMarks, EveryBodyStopsAtTheEndOfTheText) {
+  // The text ends where a read ended: each mark at every place around that end, in texts of
+  // every length around the vectors' widths and their turns. Past the end, the bytes the next
+  // read will bring (the mark's rest) or others (left from before): a body that looked at
+  // either would find what the plain one does not.
+  const std::string marks[] = {": ", " :", "= ", " =", "/ ", " /", ":123", ":999", "(0", "ER", "Ex", ":\r ", ":1\r23"};
+  const ScanMarkBody& plain = kScanMarkBodies[kScanMarkBodyCount - 1];
+  for (const std::string& mark : marks) {
+    for (size_t size = 1; size <= 300; ++size) {
+      for (size_t at = size > mark.size() + 2 ? size - mark.size() - 2 : 0; at < size; ++at) {
+        for (bool rest : {true, false}) {
+          std::string text = std::string(at, 'b') + mark + std::string(200, 'b');
+          if (!rest) text.replace(size, text.npos, std::string(text.size() - size, 'x'));
+          const char* b = text.data();
+          const char* end = b + size;
+          const char* want_resume = nullptr;
+          const char* want = FindScanMarkWith(plain, b, b, end, false, &want_resume);
+          for (size_t k = 0; k + 1 < kScanMarkBodyCount; ++k) {
+            const ScanMarkBody& body = kScanMarkBodies[k];
+            if (!body.usable) continue;
+            SCOPED_TRACE(std::string(body.name) + ": " + testing::PrintToString(mark) + " at " + std::to_string(at) +
+                         " of " + std::to_string(size) + (rest ? ", its rest after the end" : ", other bytes after it"));
+            const char* resume = nullptr;
+            const char* hit = FindScanMarkWith(body, b, b, end, false, &resume);
+            ASSERT_EQ(hit, want);
+            if (!want) {
+              ASSERT_EQ(resume, want_resume);
+            }
+          }
+        }
+      }
     }
   }
 }

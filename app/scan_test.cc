@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/run.h"
+#include "log/line_reader.h"
 #include "tests/fake_platform.h"
 #include "tests/fake_run.h"
 
@@ -111,6 +112,82 @@ TEST(ScanByLayout, SummaryRows) {
   });
 }
 
+TEST(ScanByLayout, LinesCutByTheDefaultRead) {
+  // Each line that gives or changes a verdict, cut at every place by the end of a read of the
+  // default size: lines of nothing before it move it there. The first two bytes of a log are
+  // read apart, so reads end at 2 + k * kDefaultBlockSize.
+  auto check = [](const std::string& before, const std::string& line, const std::string& after, size_t cut) {
+    const std::string whole = before + line + after;
+    size_t fill = 2 + kDefaultBlockSize - before.size() - cut;
+    std::string nothing;
+    while (nothing.size() + 42 < fill) nothing += std::string(38, '-') + "\r\n";
+    nothing += std::string(fill - nothing.size() - 2, '.') + "\r\n";
+    Messages want = RunOn(whole).messages;
+    ASSERT_FALSE(want.empty());
+    ASSERT_EQ(RunOn(nothing + whole).messages, want);
+  };
+  const std::string run = kBanner + "  Fonto : C:\\a\\\r\n  Celo : D:\\b\\\r\n  Dosieroj : *.*\r\n";
+  // Rows whose first count fills its field: the colon stands between a letter and a digit.
+  const std::string dirs = Row("  Dosierujoj:", {1234567890, 1234567890, 0, 0, 0, 0});
+  const std::string files = Row("    Dosieroj:", {1234567890, 1234567890, 0, 0, 0, 0});
+  const struct {
+    const char* name;
+    std::string before, line, after;
+  } cases[] = {
+      {"the files row", run + dirs, files, ""},
+      {"the row before it", run, dirs, files},
+      {"an error line", run, "2026/01/13 17:59:24 ERROR 32 (0x00000020) Copying File D:\\a.pst\r\n", ""},
+      {"an error by its shape", run, "2026/01/13 17:59:24 FEHLER 5 (0x0000000A) Kopieren D:\\b\r\n", ""},
+      {"/NJS", run, "  Options : *.* /S /NJS\r\n", "2026/01/13 17:59:24 ERROR 5 (0x00000005) y\r\n"},
+      {"a destination label", "  Source : D:\\a\\\r\n", "     Dest : \\\\srv01\\share\\\r\n",
+       "    Files : *.*\r\n" + kHeading + Row("   Files :", {1, 1, 0, 0, 0, 0})},
+  };
+  for (const auto& c : cases) {
+    for (size_t cut = 0; cut <= c.line.size(); ++cut) {
+      SCOPED_TRACE(std::string(c.name) + ", cut after " + std::to_string(cut) + " bytes");
+      check(c.before, c.line, c.after, cut);
+    }
+  }
+  // The search for the files row's colon starts where the row does: blanks before its label
+  // put the colon at every place of the search's vectors, each cut just around it.
+  for (size_t blanks = 0; blanks <= 130; ++blanks) {
+    const std::string row = std::string(blanks, ' ') + files;
+    for (size_t cut = blanks + 12; cut <= blanks + 17; ++cut) {
+      SCOPED_TRACE("the files row after " + std::to_string(blanks) + " blanks, cut after " + std::to_string(cut) + " bytes");
+      check(run + dirs, row, "", cut);
+    }
+  }
+}
+
+TEST(ScanByLayout, LeadingCrsChangeNoVerdict) {
+  // A line's CRs are removed where it lies, so past its new end stay its own last bytes: a
+  // test that looked past the end would find the line's tail again there. Each log's lines end
+  // where such a look would change a verdict, and each is read again with CRs before every line.
+  const std::string header = kBanner + "   Source : D:\\data\\\r\n     Dest : \\\\srv01\\b\\\r\n    Files : *.*\r\n";
+  const std::string error = "2026/01/13 17:59:24 ERROR 5 (0x00000005) y\r\n";
+  const std::string summary = kHeading + Row("   Files :", {2, 2, 0, 0, 0, 0});
+  const std::string logs[] = {
+      header + "  Options : *.* /S /NJS\r\n" + error,
+      header + "  Options : *.* /S /NJS \r\n" + error,
+      header + "  Options : *.* /S /NJ\r\n" + error + summary,
+      header + "  Options : *.* /S /L /\r\n" + error + summary,
+      header + "  Note: Dest \r\n" + summary,
+      header + "  Note= Dest\r\n" + summary,
+      header + "     Dest\r\n" + summary,
+  };
+  for (const std::string& log : logs) {
+    Result want = RunOn(log);
+    for (size_t crs = 1; crs <= 8; ++crs) {
+      SCOPED_TRACE(std::to_string(crs) + " CRs before each line of " + testing::PrintToString(log));
+      std::string with_crs = std::string(crs, '\r');
+      for (char c : log) with_crs += c == '\n' ? "\n" + std::string(crs, '\r') : std::string(1, c);
+      Result r = RunOn(with_crs);
+      EXPECT_EQ(r.code, want.code);
+      EXPECT_EQ(r.raw, want.raw);
+    }
+  }
+}
+
 TEST(ScanByLayout, ErrorsByShape) {
   const std::string when = "2026/01/13 17:59:24 ";
   const std::string ja = when + "\x83G\x83\x89\x81[ 32 (0x00000020) \x83R\x83s\x81[ C:\\a\\\r\n";
@@ -120,6 +197,8 @@ TEST(ScanByLayout, ErrorsByShape) {
       {"anywhere in the line, first place", "  x " + when + "BLAD 5 (0x00000005) a " + when + "V 6 (0x00000006) b\r\n",
        {"Err 5 a " + when + "V 6 (0x00000006) b"}},
       {"ERROR is found first, by its own rule", when + "FEHLER 5 (0x00000005) ERROR 7 (0x7) x\r\n", {"Err 7 x"}},
+      {"upper-case hex digits in the code", when + "FEHLER 1450 (0x000005AA) Nicht genug Speicher\r\n",
+       {"Err 1450 Nicht genug Speicher"}},
       {"a line without the whole shape is no error", when + "FEHLER 5 (0x0000005) x\r\n" + "FEHLER 5 (0x00000005) x\r\n",
        {}},
       {"the Spanish heading is a heading",

@@ -101,6 +101,14 @@ TEST(Layout, ErrorShape) {
       {"2026/01/13 17:59 W 5 (0x00000005)", -1},
       {"2026-01-13 17:59:24 W 5 (0x00000005)", -1},
       {"26/01/13 17:59:24 W 5 (0x00000005)", -1},
+      // The ends of each class: digits up to 9 and no ':' after it, hex digits up to F and f.
+      {"2029/09/29 19:59:59 W 9 (0x0000009F)", 21},
+      {when + "FEHLER 1450 (0x000005AA) Nicht genug Speicher", 26},
+      {when + "W 5 (0x00000Aaf)", 21},
+      {"2026/01/13 12:00:0: W 5 (0x00000005)", -1},
+      {"2026/01/13 12:0:00 W 5 (0x00000005)", -1},
+      {when + "W :5 (0x00000005)", -1},
+      {when + "W 5 (0x0000000:)", -1},
       // The first place that holds the shape, past an earlier "(0x" that does not.
       {"(0x1) " + when + "W 5 (0x00000005) " + when + "V 6 (0x00000006)", 27},
   };
@@ -132,6 +140,8 @@ TEST(Layout, CountRow) {
       {"    Dirs :" + six.substr(0, 50) + "     1.2 m", false},
       {"    Dirs :       148        0       148         0         0          0", false},  // 9 and 11
       {"    Dirs :       148         0        -1         0         0         0", false},
+      {"    Dirs :       148         0       14:         0         0         0", false},  // ':' is no digit
+      {"    Dirs :       999         9         0         0         0         9", true},
       {"   Bytes :    10.0 k     8.0 k     1.0 k         0     1.0 k         0", false},
       {"   Times :   0:00:05   0:00:02                       0:00:00   0:00:03", false},
   };

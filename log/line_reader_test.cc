@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "app/scan_marks.h"
@@ -280,6 +281,10 @@ TEST(LogLineReader, FormsSwitchByTheirRulesAtEveryBlockSize) {
       {Units(u"\r\na\u1a41b"), {"", "a" + Utf8(u"\u1a41") + "b"}},  // a 1A byte inside a unit
       {"x\n" + Units(u"a\x1a" u"b"), {"x", "a"}},                   // a Ctrl-Z unit
       {std::string("x\n\x1a\0y\n", 6), {"x"}},                     // Ctrl-Z as byte and as unit
+      {"x\n" + Units(u"\x7f" u"b\r\n"), {"x", "\x7f" "b"}},  // 7F and 01, the ends of the rule
+      {Units(u"\x7f" u"b\r\n"), {"\x7f" "b"}},
+      {"x\n" + Units(u"\x01" u"b\r\n"), {"x", "\x01" "b"}},
+      {std::string("x\n\x80\0", 4), {"x", std::string("\x80\0", 2)}},
       {Units(u"\r\na") + "\x1a\n", {"", "a" + Utf8(u"\u0a1a")}},  // no Ctrl-Z: one unit
   };
   for (size_t block : {1, 2, 3, 4, 5, 4096}) {
@@ -287,6 +292,51 @@ TEST(LogLineReader, FormsSwitchByTheirRulesAtEveryBlockSize) {
       SCOPED_TRACE("block " + std::to_string(block) + ": " + testing::PrintToString(r.content));
       EXPECT_EQ(ReadAll(r.content, block), r.want);
       EXPECT_EQ(ModelLines(ModelText(r.content)), r.want) << "the plain model disagrees";
+    }
+  }
+}
+
+TEST(LogLineReader, Utf16ShapesAroundTheDecodersPiecesAtEveryCut) {
+  // The shapes where the decoder's pieces meet: ASCII packed again after characters whose text
+  // outgrew their units (the text then goes on apart, a piece at a time), a character whose low
+  // byte is 00 cut from its high byte in a stretch that began at an odd offset, lines that
+  // switch to UTF-16 with U+007F or U+0001. Each is read at many read sizes, and at the default
+  // one with 8-bit lines before it that put the read's end at each of its bytes.
+  const std::u16string error = u"2026/01/13 17:59:24 ERROR 5 (0x00000005) Copying File D:\\a\r\n";
+  const std::u16string cjk = u"\u65b0\u3057\u3044\u30d5\u30a1\u30a4\u30eb\u540d\u4e2d";  // nine
+  const std::string shapes[] = {
+      "x\n" + Units(u"\t" + cjk.substr(0, 8) + std::u16string(300, u'a') + u"\r\n" + error),
+      "x\n" + Units(u"\t" + cjk.substr(0, 8) + std::u16string(300, u'a') + error + error),
+      "x\n" + Units(u" " + cjk + std::u16string(255, u'b') + u"\u4e2d" + std::u16string(257, u'c') + error),
+      "x\n" + Units(u"\t\t" + cjk + cjk + u" " + error + cjk + u"\r\n" + error),
+      "xy\n" + Units(u" \u4e00\u3000\u0100" + error + u"\u4e00" + error),
+      "xy\n" + Units(u"\r\n\t\u4e00 x" + error),
+      // Read a byte off the units, U+0A05 and a low byte 00 would make an LF on each side of
+      // the error line.
+      "xy\n" + Units(u" \u4e00\u0a05\u4e00" + error + u"\u0a05\u4e00" + error),
+      Units(u"\x7f" u"a\r\n") + "\r\nx\n" + Units(u"\x7f" + error) + "\r\nz\n" + Units(u"\x01" + error),
+  };
+  for (const std::string& shape : shapes) {
+    const Lines want = ModelLines(ModelText(shape));
+    Lines want_kept;
+    std::vector<bool> unused;
+    FilterLines(want, HoldsScanMark, &want_kept, &unused);
+    ASSERT_FALSE(want_kept.empty()) << testing::PrintToString(want);
+    for (size_t block : {1, 2, 3, 5, 7, 64, 255, 256, 257, 4096}) {
+      SCOPED_TRACE("block " + std::to_string(block) + ": " + testing::PrintToString(shape));
+      ASSERT_EQ(ReadAll(shape, block), want);
+      ASSERT_EQ(ReadAll(shape, block, FindScanMark, nullptr, true), want_kept);
+    }
+    // Every place near the start, where the stretches begin; every third after it, so both
+    // bytes of a unit and every place of a vector still come at the end.
+    for (size_t cut = 0; cut < shape.size(); cut += cut < 96 ? 1 : 3) {
+      SCOPED_TRACE("the default read's end after " + std::to_string(cut) + " bytes of " + testing::PrintToString(shape));
+      // The first two bytes of a log are read apart.
+      const std::string before = std::string(kDefaultBlockSize - cut, '.') + "\r\n";
+      Lines lines = {before.substr(0, before.size() - 2)};
+      lines.insert(lines.end(), want.begin(), want.end());
+      ASSERT_EQ(ReadAll(before + shape, kDefaultBlockSize), lines);
+      ASSERT_EQ(ReadAll(before + shape, kDefaultBlockSize, FindScanMark, nullptr, true), want_kept);
     }
   }
 }
@@ -462,6 +512,99 @@ TEST(LogLineReader, AGigabyteLineWithoutWantedBytesTakesLittleMemory) {
       EXPECT_EQ(lines[0].find_first_not_of('\0'), lines[0].size() - 10);
     }
     EXPECT_LE(most_room, 4 * kDefaultBlockSize);
+  }
+}
+
+// A log made as it is read: size bytes of one pattern repeated, a line without LF, then tail.
+struct MadeLog {
+  std::string pattern;
+  uint64_t size = 0;
+  uint64_t at = 0;
+  std::string tail;
+};
+MadeLog* made = nullptr;
+
+int64_t ReadMade(void*, int64_t, char* buf, size_t size) {
+  size_t n = 0;
+  while (n < size && made->at < made->size) {
+    size_t k = static_cast<size_t>(made->at % made->pattern.size());
+    size_t piece = std::min<uint64_t>({size - n, made->pattern.size() - k, made->size - made->at});
+    made->pattern.copy(buf + n, piece, k);
+    n += piece;
+    made->at += piece;
+  }
+  if (n == 0) {
+    n = std::min(size, made->tail.size());
+    made->tail.copy(buf, n);
+    made->tail.erase(0, n);
+  }
+  return static_cast<int64_t>(n);
+}
+
+// The scan's filter, counting its calls: a reader that went round without reading on would
+// call it without end, so past a bound it throws, and the test fails instead of hanging.
+uint64_t searches_left = 0;
+const char* CountedScanMark(const char* line, const char* from, const char* end, bool final, const char** resume) {
+  if (searches_left == 0) throw std::runtime_error("the reader searches on without reading on");
+  --searches_left;
+  return FindScanMark(line, from, end, final, resume);
+}
+
+TEST(LogLineReader, LongUnwantedLinesOfAnyContentEndInFlatMemory) {
+  // Just past the length where the reader starts shrinking a line's middle, and far past it;
+  // each line shows no mark, so the reader may keep only its ends.
+  const struct {
+    const char* name;
+    std::string pattern;
+  } kinds[] = {
+      {"blanks", " "},
+      {"NULs", std::string(1, '\0')},
+      {"one repeated character", "x"},
+      {"a mix", std::string("  ROBOCOPY \t\0\0\r-x  \r\r\xff ", 23)},
+  };
+  const std::string error = "2026/12/11 02:00:07 ERROR 5 (0x00000005) at last";
+  for (const auto& kind : kinds) {
+    for (uint64_t size : {uint64_t{64 * 1024 + 1}, uint64_t{64 * 1024 + 7}, uint64_t{8} << 20}) {
+      for (size_t block : {size_t{4093}, kDefaultBlockSize}) {
+        for (bool own_line : {false, true}) {
+          SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(size) + " bytes, block " +
+                       std::to_string(block) + (own_line ? ", then an error line" : ", no line end"));
+          MadeLog log;
+          log.pattern = kind.pattern;
+          log.size = size;
+          log.tail = own_line ? "\r\n" + error + "\r\n" : "";
+          made = &log;
+          searches_left = 2 * (size / block) + 64;
+          FakeSystem sys;
+          sys.files["log"] = "";
+          Platform p = FakePlatform(&sys);
+          p.ReadLog = ReadMade;
+          bool failed = false;
+          LogLineReader reader;
+          reader.block_size = block;
+          reader.wanted = CountedScanMark;
+          Open(&reader, &p, &failed, "log");
+          Lines lines;
+          size_t most_room = 0;
+          try {
+            std::string_view line;
+            while (NextLine(&reader, &line)) {
+              lines.emplace_back(line);
+              most_room = std::max(most_room, reader.room);
+            }
+          } catch (const std::runtime_error& e) {
+            ADD_FAILURE() << e.what();
+          }
+          most_room = std::max(most_room, reader.room);
+          Close(&reader);
+          made = nullptr;
+          EXPECT_FALSE(failed);
+          EXPECT_EQ(log.at, size) << "the log was not read to its end";
+          EXPECT_EQ(lines, own_line ? Lines{error} : Lines{});
+          EXPECT_LE(most_room, 4 * std::max(block, size_t{64 * 1024}));
+        }
+      }
+    }
   }
 }
 

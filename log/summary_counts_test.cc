@@ -26,6 +26,11 @@ TEST(ParseInt, ValuesAndFailurePositions) {
       {"$000000001", 1, 0},             // leading zeros do not count
       {"$100000000", 0, 10},            // a ninth significant digit fails
       {"$aBc", 0xabc, 0},
+      {"$9AF", 0x9af, 0},               // the ends of the hex digits
+      {"$a9f", 0xa9f, 0},
+      {"99", 99, 0},
+      {"12:", 0, 3},                    // ':' follows '9' but is no digit
+      {"$9:", 0, 3},
       {"", 0, 1},
       {"   ", 0, 4},                    // no digit: just after the end
       {"-", 0, 2},

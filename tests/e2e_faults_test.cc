@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "tests/process.h"
 #include "tests/text_forms.h"
 
@@ -221,6 +224,50 @@ TEST(Faults, ExhaustedMemory) {
   }
   unlink(wanted.c_str());
   unlink(unwanted.c_str());
+}
+
+// A line without a line end, of blanks, NULs, one repeated character or a mix, just past the
+// length where the reader starts to shrink a line that shows nothing, and far past it: LogSift
+// reads it to its end in memory that does not grow with it, and ends.
+TEST(Faults, LongLinesWithoutLineEndEndInFlatMemory) {
+  std::string dir = MakeTempDir();
+  const struct {
+    const char* name;
+    std::string pattern;
+  } kinds[] = {
+      {"blanks", " "},
+      {"NULs", std::string(1, '\0')},
+      {"one repeated character", "x"},
+      {"a mix", std::string("  ROBOCOPY \t\0\0\r-x  \r\r\xff ", 23)},
+  };
+  for (const auto& kind : kinds) {
+    uint64_t peak_short = 0;
+    for (size_t size : {size_t{64 * 1024 + 1}, size_t{48} << 20}) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(size) + " bytes");
+      // Written a piece at a time: the child's peak counts this process's memory at the fork.
+      std::string piece;
+      while (piece.size() < 64 * 1024) piece += kind.pattern;
+      std::string path = dir + "/job.log";
+      {
+        std::ofstream file(path, std::ios::binary);
+        for (size_t left = size; left > 0; left -= std::min(left, piece.size())) {
+          file.write(piece.data(), static_cast<std::streamsize>(std::min(left, piece.size())));
+        }
+      }
+      ChildLimits limits;
+      limits.timeout_seconds = 30;  // a LogSift that goes round for ever dies of the alarm
+      ProcessResult r = RunLogSiftProcess({path}, {}, {}, limits);
+      unlink(path.c_str());
+      EXPECT_EQ(r.signal, 0);
+      EXPECT_EQ(r.exit_code, 0);
+      EXPECT_EQ(r.out, "");
+      if (peak_short == 0) {
+        peak_short = r.peak_memory;
+      } else {
+        EXPECT_LT(r.peak_memory, peak_short + (uint64_t{16} << 20));  // far below the line's size
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -166,6 +166,62 @@ TEST(PackUnitsAsBytes, EveryBodyStopsAndPacksAsThePlainOneDoes) {
   }
 }
 
+TEST(PackAsciiUnits, EveryBodyAgreesAfterEveryKindOfUnit) {
+  // Runs of one kind of unit with a stopper at every place, another kind after it: a body
+  // that loaded its second vector a byte or a unit on would read past the stopper only where
+  // the units after it make such a load look clean (NULs: a low byte 00 then a high byte 00).
+  // Every pass over units is held to its plain body: packing ASCII, packing any unit, and the
+  // measure of the units that go to the platform together.
+  const char16_t kinds[] = {0x0000, 0x0001, 0x007F, 'a', 0x0080, 0x0100, 0x3000};
+  const char16_t afters[] = {0x0000, 'a', 0x0A00};
+  const PackAsciiBody& plain_ascii = kPackAsciiBodies[kPackAsciiBodyCount - 1];
+  const PackAsciiBody& plain_bytes = kPackUnitsAsBytesBodies[kPackUnitsAsBytesBodyCount - 1];
+  const MixedUnitsBody& plain_mixed = kMixedUnitsBodies[kMixedUnitsBodyCount - 1];
+  for (size_t count = 0; count <= 72; ++count) {
+    for (size_t at = 0; at <= count; ++at) {
+      for (char16_t kind : kinds) {
+        for (char16_t stop : kStoppers) {
+          for (char16_t after : afters) {
+            std::u16string units(count, after);
+            units.replace(0, at, at, kind);
+            if (at < count) units[at] = stop;
+            std::string in = UnitBytes(units);
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
+            std::string want(count, '#');
+            size_t n = plain_ascii.pack(p, count, want.data());
+            std::string want_bytes(count, '#');
+            size_t n_bytes = plain_bytes.pack(p, count, want_bytes.data());
+            size_t n_mixed = plain_mixed.measure(p, count);
+            auto trace = [&](const char* body) {
+              return std::string(body) + ", " + std::to_string(count) + " units of " + std::to_string(kind) +
+                     ", stop " + std::to_string(stop) + " at " + std::to_string(at) + ", then " +
+                     std::to_string(after);
+            };
+            for (size_t b = 0; b + 1 < kPackAsciiBodyCount; ++b) {
+              if (!kPackAsciiBodies[b].usable) continue;
+              SCOPED_TRACE(trace(kPackAsciiBodies[b].name));
+              std::string out(count, '#');
+              ASSERT_EQ(kPackAsciiBodies[b].pack(p, count, out.data()), n);
+              ASSERT_EQ(out.substr(0, n), want.substr(0, n));
+            }
+            for (size_t b = 0; b + 1 < kPackUnitsAsBytesBodyCount; ++b) {
+              if (!kPackUnitsAsBytesBodies[b].usable) continue;
+              SCOPED_TRACE(trace(kPackUnitsAsBytesBodies[b].name));
+              std::string out(count, '#');
+              ASSERT_EQ(kPackUnitsAsBytesBodies[b].pack(p, count, out.data()), n_bytes);
+              ASSERT_EQ(out.substr(0, n_bytes), want_bytes.substr(0, n_bytes));
+            }
+            for (size_t b = 0; b + 1 < kMixedUnitsBodyCount; ++b) {
+              SCOPED_TRACE(trace(kMixedUnitsBodies[b].name));
+              ASSERT_EQ(kMixedUnitsBodies[b].measure(p, count), n_mixed);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(PackAsciiUnits, X86BuildsHoldTheVectorBodies) {
 #if defined(__x86_64__) || defined(__i386__)
   EXPECT_EQ(kPackAsciiBodyCount, 3u);  // avx2 where the processor has it, sse2, plain
