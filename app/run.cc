@@ -24,12 +24,25 @@ constexpr const char* kUsage[] = {
     "    If not specified the destination server or drive letter will be used",
 };
 
-// What Windows users type for help; a file or folder of that name is still the log.
+// What Windows users type for help; a file or folder of that name is still the log. Windows
+// rejects "/?" as a name, so only an entry seen to be there stands in the way.
 bool AsksForHelp(const std::string& arg, const Platform& platform) {
   for (const char* ask : {"/?", "-?", "-h", "--help"}) {
-    if (arg == ask) return !platform.Exists(platform.ctx, arg);
+    if (arg == ask) {
+      PathKind kind = platform.LookAt(platform.ctx, arg);
+      return kind != PathKind::kFile && kind != PathKind::kFolder;
+    }
   }
   return false;
+}
+
+constexpr const char kAbsent[] = " NIET aanwezig";
+constexpr const char kUnreadable[] = " not readable";
+
+// The one line that says why the log was not scanned, or not to its end.
+int RefuseLog(Output* out, const std::string& path, const char* why) {
+  WriteStampedLine(out, "LogSift Err Logfile " + path + why);
+  return kExitNoLog;
 }
 
 int Run(const std::vector<std::string>& args, Output* out) {
@@ -39,10 +52,10 @@ int Run(const std::vector<std::string>& args, Output* out) {
   }
   const std::string& log_path = args[0];
   const std::string comment = args.size() > 1 ? args[1] : std::string();
-  if (!out->platform->IsFile(out->platform->ctx, log_path)) {
-    WriteStampedLine(out, "LogSift Err Logfile " + log_path + " NIET aanwezig");
-    return kExitNoLog;
-  }
+  PathKind kind = out->platform->LookAt(out->platform->ctx, log_path);
+  if (kind == PathKind::kAbsent || kind == PathKind::kFolder) return RefuseLog(out, log_path, kAbsent);
+  // A failed look is no proof of absence: the admin must fix rights or reach, not hunt a file.
+  if (kind == PathKind::kUnknown) return RefuseLog(out, log_path, kUnreadable);
   LogLineReader reader;
   reader.wanted = FindScanMark;  // a line without a mark passes no test
   reader.wanted_by_ascii = true;  // every mark is made of ASCII bytes
@@ -61,8 +74,7 @@ int Run(const std::vector<std::string>& args, Output* out) {
     // The failed open or read stopped the scan through the shared failure state; the output
     // still works, and one line says why the scan stopped, for the run it cut off too.
     out->failed = false;
-    WriteStampedLine(out, "LogSift Err Logfile " + log_path + " not readable");
-    return kExitNoLog;
+    return RefuseLog(out, log_path, kUnreadable);
   }
   FinishScan(&state, comment, out);  // after a failed write, this writes nothing
   return kExitOk;

@@ -46,11 +46,30 @@ TEST(RunLogSift, AbsentLogOrDirectory) {
             "09/07/01 21:49 LogSift Err Logfile D:\\logs NIET aanwezig\r\n");
 }
 
+// Absent means seen to be missing. A look that fails (no rights on a folder above, an unreachable
+// share, a name the system rejects) proves nothing: the log is then not readable, and no open is
+// tried.
+TEST(RunLogSift, FailedLookIsNotAbsence) {
+  FakeSystem sys;
+  sys.files["\\\\srv01\\logs\\job.log"] = "ERROR 5 x\r\n";
+  sys.unseen.insert("\\\\srv01\\logs\\job.log");
+  sys.unseen.insert("D:\\locked\\job.log");
+  EXPECT_EQ(RunLogSift({"\\\\srv01\\logs\\job.log", "c"}, FakePlatform(&sys)), kExitNoLog);
+  EXPECT_EQ(RunLogSift({"D:\\locked\\job.log"}, FakePlatform(&sys)), kExitNoLog);
+  EXPECT_EQ(sys.out,
+            "09/07/01 21:49 LogSift Err Logfile \\\\srv01\\logs\\job.log not readable\r\n"
+            "09/07/01 21:49 LogSift Err Logfile D:\\locked\\job.log not readable\r\n");
+  EXPECT_EQ(sys.opens, 0);
+}
+
 TEST(RunLogSift, HelpWhenNoFileHasThatName) {
   for (const char* ask : {"/?", "-?", "-h", "--help"}) {
     SCOPED_TRACE(ask);
     FakeSystem sys;
     EXPECT_EQ(RunLogSift({ask, "comment"}, FakePlatform(&sys)), kExitOk);
+    // Windows refuses "/?" as a name: a failed look is no file in the way.
+    sys.unseen.insert(ask);
+    EXPECT_EQ(RunLogSift({ask}, FakePlatform(&sys)), kExitOk);
     EXPECT_EQ(sys.out.substr(0, 24), "LogSift v1.3  by the Log");
     EXPECT_EQ(sys.opens, 0);
   }

@@ -15,12 +15,18 @@ struct LocalTime {
   int minute;  // 0..59
 };
 
+// What a path names, as far as the system lets us look.
+enum class PathKind {
+  kAbsent,      // nothing of that name, or a folder on the way to it is missing
+  kFile,        // an entry that is not a folder, whatever its attributes
+  kFolder,
+  kUnknown,     // the look itself failed: no rights on a folder above, an unreachable share,
+                // an I/O error, a name the system rejects
+};
+
 struct Platform {
   void* ctx;
-  // True when path names an existing entry that is not a directory, whatever its attributes.
-  bool (*IsFile)(void* ctx, const std::string& path);
-  // True when path names any existing entry, a directory included.
-  bool (*Exists)(void* ctx, const std::string& path);
+  PathKind (*LookAt)(void* ctx, const std::string& path);
   // Opens an existing file read-only, letting others read and write it; a handle >= 0, or -1.
   int64_t (*OpenLog)(void* ctx, const std::string& path);
   // Reads up to size bytes: the count read, 0 at the end of the file (or a closed pipe), -1 on failure.

@@ -18,12 +18,14 @@ HANDLE ToHandle(int64_t handle) { return reinterpret_cast<HANDLE>(static_cast<in
 // One Win32 read or write moves at most a DWORD; keep well under it.
 DWORD Chunk(size_t size) { return size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size); }
 
-bool IsFile(void*, const std::string& path) {
+PathKind LookAt(void*, const std::string& path) {
   DWORD attrs = GetFileAttributesA(path.c_str());
-  return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
+  if (attrs != INVALID_FILE_ATTRIBUTES) {
+    return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::kFolder : PathKind::kFile;
+  }
+  DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::kAbsent : PathKind::kUnknown;
 }
-
-bool Exists(void*, const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Read and write sharing, not delete: a copy job may still be appending to the log.
 int64_t OpenLog(void*, const std::string& path) {
@@ -124,8 +126,8 @@ bool OthersNotAscii() {
 }  // namespace
 
 Platform HostPlatform() {
-  return Platform{nullptr,   IsFile,           Exists,    OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators,
-                  FromUtf16, OthersNotAscii()};
+  return Platform{nullptr, LookAt, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16,
+                  OthersNotAscii()};
 }
 
 // No error dialogs for a missing drive or a crash; the CRT's stdout in binary mode
