@@ -35,10 +35,6 @@ foreach(helper hold_open run_raw set_attributes set_locale)
   add_executable(${helper} tests/wine/${helper}.cc)
 endforeach()
 
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  return()  # i686: built and linked, not run
-endif()
-
 # The host build's end-to-end binaries run LogSift.exe through the Wine driver.
 set(LOGSIFT_HOST_BUILD "${CMAKE_SOURCE_DIR}/build/dev" CACHE PATH
     "Host build holding logsift_e2e_tests and logsift_windows_tests")

@@ -20,7 +20,7 @@ unset LANGUAGE
 
 boot() {
   rm -rf "$1" && mkdir -p "$1" || return 1
-  # wineboot complains about the missing 32-bit part; that is expected here.
+  # A prefix for both architectures: wine64 starts i686 programs through Wine's 32-bit half.
   if ! WINEPREFIX=$1 "$WINE64" wineboot -i >/dev/null 2>&1 || [ ! -d "$1/drive_c/windows" ]; then
     echo "run_wine.sh: wineboot failed in $1" >&2
     return 1
