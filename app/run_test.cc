@@ -62,6 +62,37 @@ TEST(RunLogSift, FailedLookIsNotAbsence) {
   EXPECT_EQ(sys.opens, 0);
 }
 
+// The path and the comment reach the output in the platform's form for it (on Windows the
+// output's code page), while the file calls take the path as given.
+TEST(RunLogSift, ArgumentsShownInTheOutputsForm) {
+  const std::string cut_off = kBanner + "     Dest : D:\\b\\\r\n    Files : *.*\r\n";
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+    std::string want;
+  } const rows[] = {
+      {"absent", {"absent.log", "c"}, "LogSift Err Logfile <absent.log> NIET aanwezig"},
+      {"folder", {"D:\\logs"}, "LogSift Err Logfile <D:\\logs> NIET aanwezig"},
+      {"not seen", {"D:\\locked\\job.log"}, "LogSift Err Logfile <D:\\locked\\job.log> not readable"},
+      {"not opened", {"held.log"}, "LogSift Err Logfile <held.log> not readable"},
+      {"summary", {"job.log", "B\xc3\xbcro"}, "Err <B\xc3\xbcro> *.* 4 files : 1 Copied 2 Skipped 1 Failed"},
+      {"no summary", {"cut.log", "B\xc3\xbcro"}, "Err <B\xc3\xbcro> *.* no summary found"},
+  };
+  for (const Case& r : rows) {
+    SCOPED_TRACE(r.why);
+    FakeSystem sys;
+    sys.mark_arguments = true;
+    sys.files["job.log"] = "    Files : *.*\r\n" + kHeading + Row("    Files : ", {4, 1, 2, 0, 1, 0});
+    sys.files["cut.log"] = cut_off;
+    sys.files["held.log"] = cut_off;
+    sys.unopenable.insert("held.log");
+    sys.directories.insert("D:\\logs");
+    sys.unseen.insert("D:\\locked\\job.log");
+    RunLogSift(r.args, FakePlatform(&sys));
+    EXPECT_EQ(sys.out, "09/07/01 21:49 " + r.want + "\r\n");
+  }
+}
+
 TEST(RunLogSift, HelpWhenNoFileHasThatName) {
   for (const char* ask : {"/?", "-?", "-h", "--help"}) {
     SCOPED_TRACE(ask);

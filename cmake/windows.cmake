@@ -34,15 +34,29 @@ add_test(NAME static_link COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/check_
 foreach(helper hold_open run_raw set_attributes set_locale)
   add_executable(${helper} tests/wine/${helper}.cc)
 endforeach()
+target_link_libraries(run_raw PRIVATE shell32)  # CommandLineToArgvW
 
 # The host build's end-to-end binaries run LogSift.exe through the Wine driver.
 set(LOGSIFT_HOST_BUILD "${CMAKE_SOURCE_DIR}/build/dev" CACHE PATH
     "Host build holding logsift_e2e_tests and logsift_windows_tests")
 include(cmake/wine.cmake)
-foreach(suite e2e windows)
-  add_test(NAME wine_${suite} COMMAND ${LOGSIFT_HOST_BUILD}/logsift_${suite}_tests)
-  set_tests_properties(wine_${suite} PROPERTIES ENVIRONMENT
+# The Windows-only tests again in a Western European locale (ANSI 1252, OEM 850) and a Japanese
+# one (932), each in a prefix of its own.
+LogSiftWinePrefix(default C.UTF-8)
+LogSiftWinePrefix(de de_DE.UTF-8)
+LogSiftWinePrefix(ja ja_JP.UTF-8)
+set(LOGSIFT_WINE_ENV
     "LOGSIFT_EXE=$<TARGET_FILE:LogSift>;LOGSIFT_WRAPPER=${WINE_DRIVER};LOGSIFT_WIN_HELPERS=$<TARGET_FILE_DIR:run_raw>")
+add_test(NAME wine_e2e COMMAND ${LOGSIFT_HOST_BUILD}/logsift_e2e_tests)
+set_tests_properties(wine_e2e PROPERTIES ENVIRONMENT "${LOGSIFT_WINE_ENV}")
+LogSiftWineTests(default unit_tests wine_e2e)
+foreach(locale default de ja)
+  set(test wine_windows)
+  if(NOT locale STREQUAL "default")
+    set(test wine_windows_${locale})
+  endif()
+  add_test(NAME ${test} COMMAND ${LOGSIFT_HOST_BUILD}/logsift_windows_tests)
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${LOGSIFT_WINE_ENV}" TIMEOUT 300)
+  LogSiftWineTests(${locale} ${test})
 endforeach()
-LogSiftWineTests(unit_tests wine_e2e wine_windows)
-set_tests_properties(unit_tests wine_e2e wine_windows PROPERTIES TIMEOUT 300)
+set_tests_properties(unit_tests wine_e2e PROPERTIES TIMEOUT 300)

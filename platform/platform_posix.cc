@@ -93,10 +93,14 @@ void FromUtf16(void*, const char16_t* units, size_t count, std::string* out) {
   AppendUtf8(units, count, out);
 }
 
+// Arguments are written as the bytes they came as.
+void ArgumentForOutput(void*, const std::string& arg, std::string* out) { out->append(arg); }
+
 }  // namespace
 
 Platform HostPlatform() {
-  return {nullptr, LookAt, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16, true};
+  return {nullptr, LookAt,           OpenLog,   ReadLog,           CloseLog, WriteOut,
+          Now,     LocaleSeparators, FromUtf16, ArgumentForOutput, true};
 }
 
 void PlatformStartUp() {

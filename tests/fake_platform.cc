@@ -63,8 +63,13 @@ void FromUtf16(void*, const char16_t* units, size_t count, std::string* out) {
   AppendUtf8(units, count, out);
 }
 
+void ArgumentForOutput(void* ctx, const std::string& arg, std::string* out) {
+  out->append(Sys(ctx)->mark_arguments ? "<" + arg + ">" : arg);
+}
+
 }  // namespace
 
 Platform FakePlatform(FakeSystem* system) {
-  return {system, LookAt, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16, true};
+  return {system, LookAt,           OpenLog,   ReadLog,           CloseLog, WriteOut,
+          Now,    LocaleSeparators, FromUtf16, ArgumentForOutput, true};
 }
