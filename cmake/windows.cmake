@@ -30,6 +30,9 @@ endif()
 # Whatever the static link missed would be a DLL a bare Windows lacks.
 add_test(NAME static_link COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/check_imports.sh
          ${CMAKE_OBJDUMP} $<TARGET_FILE:LogSift>)
+# The manifest lets Windows lift MAX_PATH for LogSift where long paths are enabled.
+add_test(NAME manifest COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/check_manifest.sh
+         ${CMAKE_OBJDUMP} $<TARGET_FILE:LogSift>)
 
 foreach(helper hold_open run_raw set_attributes set_locale)
   add_executable(${helper} tests/wine/${helper}.cc)

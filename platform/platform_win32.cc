@@ -18,14 +18,16 @@ struct WinState {
 
 WinState* State(void* ctx) { return static_cast<WinState*>(ctx); }
 
-// Handles travel as int64 so the interface stays the same on both platforms;
-// CreateFileW never hands out a negative value other than INVALID_HANDLE_VALUE.
-HANDLE ToHandle(int64_t handle) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)); }
-
-// One Win32 read or write moves at most a DWORD; keep well under it.
-DWORD Chunk(size_t size) { return size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size); }
-
 bool IsSurrogate(unsigned c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+bool HasPrefix(const std::wstring& s, const wchar_t* prefix) {
+  return s.compare(0, wcslen(prefix), prefix) == 0;
+}
+
+}  // namespace
+
+// The three helpers below are also declared by platform/platform_win32_test.cc; nothing else
+// uses them, so that the core never sees wide text.
 
 // UTF-8 of UTF-16 units, an unpaired surrogate written as three bytes as if it were a character:
 // Windows names may hold one, and WideOf must give back exactly the units the system gave.
@@ -84,10 +86,6 @@ std::wstring WideOf(const std::string& text) {
   return out;
 }
 
-bool HasPrefix(const std::wstring& s, const wchar_t* prefix) {
-  return s.compare(0, wcslen(prefix), prefix) == 0;
-}
-
 // The path as the wide file calls take it. One that is, or whose absolute form is, MAX_PATH
 // characters or more goes absolute behind "\\?\" ("\\?\UNC\" for a share), which lifts the limit;
 // one that already has that prefix is passed as it is.
@@ -107,6 +105,15 @@ std::wstring FilePath(const std::string& path) {
   if (HasPrefix(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
 }
+
+namespace {
+
+// Handles travel as int64 so the interface stays the same on both platforms;
+// CreateFileW never hands out a negative value other than INVALID_HANDLE_VALUE.
+HANDLE ToHandle(int64_t handle) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)); }
+
+// One Win32 read or write moves at most a DWORD; keep well under it.
+DWORD Chunk(size_t size) { return size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size); }
 
 // Absent only when the system says so; any other failure to look is no proof of absence.
 PathKind LookAt(void*, const std::string& path) {

@@ -22,6 +22,10 @@ add_executable(logsift_tests
   tests/fake_run.cc
   tests/text_forms.cc)
 target_link_libraries(logsift_tests PRIVATE logsift_core GTest::gtest_main)
+if(WIN32)
+  # The Windows layer's own helpers, tested in the Windows builds under Wine.
+  target_sources(logsift_tests PRIVATE platform/platform_win32.cc platform/platform_win32_test.cc)
+endif()
 if(NOT CMAKE_CROSSCOMPILING)
   gtest_discover_tests(logsift_tests)
 elseif(CMAKE_CROSSCOMPILING_EMULATOR)
