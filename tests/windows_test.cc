@@ -471,8 +471,10 @@ int RunOnTerminal(const std::vector<std::string>& argv) {
   for (;;) {
     struct pollfd p = {master, POLLIN, 0};
     char buf[4096];
-    if (poll(&p, 1, 100) > 0 && read(master, buf, sizeof buf) > 0) continue;
+    ssize_t n = poll(&p, 1, 100) > 0 ? read(master, buf, sizeof buf) : 0;
+    if (n > 0) continue;
     if (waitpid(pid, &status, WNOHANG) == pid) break;
+    if (n < 0) usleep(10000);  // the terminal is closed, the program not yet ended
   }
   close(master);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
