@@ -27,6 +27,10 @@ TEST(SplitCommandLine, Table) {
       {"pair in the comment's place", "LogSift job.log \"\" third", {"job.log", "third"}},
       {"backslash is ordinary", "LogSift a\\\"b c\"", {"a\\b c"}},
       {"8-bit bytes are ordinary", "LogSift \xe9t\xe9.log", {"\xe9t\xe9.log"}},
+      // Windows hands over UTF-8 of its wide line: no byte of a character beyond ASCII is a
+      // blank or a quote, so the split is that of the units.
+      {"UTF-8 of a wide line", "LogSift \"D:\\B\xc3\xbcro\\\xce\xa9 \xe6\x96\xb0.log\" \xe3\x80\x80x",
+       {"D:\\B\xc3\xbcro\\\xce\xa9 \xe6\x96\xb0.log", "\xe3\x80\x80x"}},
       {"quoted control characters kept", "LogSift \"a\tb\"", {"a\tb"}},
       {"trailing blanks", "LogSift a   ", {"a"}},
   };

@@ -24,12 +24,25 @@ constexpr const char* kUsage[] = {
     "    If not specified the destination server or drive letter will be used",
 };
 
-// What Windows users type for help; a file or folder of that name is still the log.
+// What Windows users type for help; a file or folder of that name is still the log. Windows
+// rejects "/?" as a name, so only an entry seen to be there stands in the way.
 bool AsksForHelp(const std::string& arg, const Platform& platform) {
   for (const char* ask : {"/?", "-?", "-h", "--help"}) {
-    if (arg == ask) return !platform.Exists(platform.ctx, arg);
+    if (arg == ask) {
+      PathKind kind = platform.LookAt(platform.ctx, arg);
+      return kind != PathKind::kFile && kind != PathKind::kFolder;
+    }
   }
   return false;
+}
+
+constexpr const char kAbsent[] = " NIET aanwezig";
+constexpr const char kUnreadable[] = " not readable";
+
+// The one line that says why the log was not scanned, or not to its end.
+int RefuseLog(Output* out, const std::string& path, const char* why) {
+  WriteStampedLine(out, "LogSift Err Logfile " + path + why);
+  return kExitNoLog;
 }
 
 int Run(const std::vector<std::string>& args, Output* out) {
@@ -37,16 +50,21 @@ int Run(const std::vector<std::string>& args, Output* out) {
     for (const char* line : kUsage) WritePlainLine(out, line);
     return kExitOk;
   }
+  const Platform& platform = *out->platform;
   const std::string& log_path = args[0];
-  const std::string comment = args.size() > 1 ? args[1] : std::string();
-  if (!out->platform->IsFile(out->platform->ctx, log_path)) {
-    WriteStampedLine(out, "LogSift Err Logfile " + log_path + " NIET aanwezig");
-    return kExitNoLog;
-  }
+  // The path and the comment as the output shows them; the file calls take the path as given.
+  std::string shown_path;
+  platform.ArgumentForOutput(platform.ctx, log_path, &shown_path);
+  std::string comment;
+  if (args.size() > 1) platform.ArgumentForOutput(platform.ctx, args[1], &comment);
+  PathKind kind = platform.LookAt(platform.ctx, log_path);
+  if (kind == PathKind::kAbsent || kind == PathKind::kFolder) return RefuseLog(out, shown_path, kAbsent);
+  // A failed look is no proof of absence: the admin must fix rights or reach, not hunt a file.
+  if (kind == PathKind::kUnknown) return RefuseLog(out, shown_path, kUnreadable);
   LogLineReader reader;
   reader.wanted = FindScanMark;  // a line without a mark passes no test
   reader.wanted_by_ascii = true;  // every mark is made of ASCII bytes
-  Open(&reader, out->platform, &out->failed, log_path);
+  Open(&reader, &platform, &out->failed, log_path);
   ScanState state;
   state.InSummary = false;
   std::string_view line;
@@ -61,8 +79,7 @@ int Run(const std::vector<std::string>& args, Output* out) {
     // The failed open or read stopped the scan through the shared failure state; the output
     // still works, and one line says why the scan stopped, for the run it cut off too.
     out->failed = false;
-    WriteStampedLine(out, "LogSift Err Logfile " + log_path + " not readable");
-    return kExitNoLog;
+    return RefuseLog(out, shown_path, kUnreadable);
   }
   FinishScan(&state, comment, out);  // after a failed write, this writes nothing
   return kExitOk;

@@ -46,11 +46,61 @@ TEST(RunLogSift, AbsentLogOrDirectory) {
             "09/07/01 21:49 LogSift Err Logfile D:\\logs NIET aanwezig\r\n");
 }
 
+// Absent means seen to be missing. A look that fails (no rights on a folder above, an unreachable
+// share, a name the system rejects) proves nothing: the log is then not readable, and no open is
+// tried.
+TEST(RunLogSift, FailedLookIsNotAbsence) {
+  FakeSystem sys;
+  sys.files["\\\\srv01\\logs\\job.log"] = "ERROR 5 x\r\n";
+  sys.unseen.insert("\\\\srv01\\logs\\job.log");
+  sys.unseen.insert("D:\\locked\\job.log");
+  EXPECT_EQ(RunLogSift({"\\\\srv01\\logs\\job.log", "c"}, FakePlatform(&sys)), kExitNoLog);
+  EXPECT_EQ(RunLogSift({"D:\\locked\\job.log"}, FakePlatform(&sys)), kExitNoLog);
+  EXPECT_EQ(sys.out,
+            "09/07/01 21:49 LogSift Err Logfile \\\\srv01\\logs\\job.log not readable\r\n"
+            "09/07/01 21:49 LogSift Err Logfile D:\\locked\\job.log not readable\r\n");
+  EXPECT_EQ(sys.opens, 0);
+}
+
+// The path and the comment reach the output in the platform's form for it (on Windows the
+// output's code page), while the file calls take the path as given.
+TEST(RunLogSift, ArgumentsShownInTheOutputsForm) {
+  const std::string cut_off = kBanner + "     Dest : D:\\b\\\r\n    Files : *.*\r\n";
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+    std::string want;
+  } const rows[] = {
+      {"absent", {"absent.log", "c"}, "LogSift Err Logfile <absent.log> NIET aanwezig"},
+      {"folder", {"D:\\logs"}, "LogSift Err Logfile <D:\\logs> NIET aanwezig"},
+      {"not seen", {"D:\\locked\\job.log"}, "LogSift Err Logfile <D:\\locked\\job.log> not readable"},
+      {"not opened", {"held.log"}, "LogSift Err Logfile <held.log> not readable"},
+      {"summary", {"job.log", "B\xc3\xbcro"}, "Err <B\xc3\xbcro> *.* 4 files : 1 Copied 2 Skipped 1 Failed"},
+      {"no summary", {"cut.log", "B\xc3\xbcro"}, "Err <B\xc3\xbcro> *.* no summary found"},
+  };
+  for (const Case& r : rows) {
+    SCOPED_TRACE(r.why);
+    FakeSystem sys;
+    sys.mark_arguments = true;
+    sys.files["job.log"] = "    Files : *.*\r\n" + kHeading + Row("    Files : ", {4, 1, 2, 0, 1, 0});
+    sys.files["cut.log"] = cut_off;
+    sys.files["held.log"] = cut_off;
+    sys.unopenable.insert("held.log");
+    sys.directories.insert("D:\\logs");
+    sys.unseen.insert("D:\\locked\\job.log");
+    RunLogSift(r.args, FakePlatform(&sys));
+    EXPECT_EQ(sys.out, "09/07/01 21:49 " + r.want + "\r\n");
+  }
+}
+
 TEST(RunLogSift, HelpWhenNoFileHasThatName) {
   for (const char* ask : {"/?", "-?", "-h", "--help"}) {
     SCOPED_TRACE(ask);
     FakeSystem sys;
     EXPECT_EQ(RunLogSift({ask, "comment"}, FakePlatform(&sys)), kExitOk);
+    // Windows refuses "/?" as a name: a failed look is no file in the way.
+    sys.unseen.insert(ask);
+    EXPECT_EQ(RunLogSift({ask}, FakePlatform(&sys)), kExitOk);
     EXPECT_EQ(sys.out.substr(0, 24), "LogSift v1.3  by the Log");
     EXPECT_EQ(sys.opens, 0);
   }

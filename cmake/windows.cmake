@@ -6,11 +6,6 @@ else()
   set(LOGSIFT_WIN_FOLDER win32)
 endif()
 
-# The version resource, from the version the usage text shows.
-enable_language(RC)
-configure_file(platform/version.rc.in ${CMAKE_BINARY_DIR}/version.rc @ONLY)
-target_sources(LogSift PRIVATE ${CMAKE_BINARY_DIR}/version.rc)
-
 # The admin's README.txt, made from the README's sections for users.
 set(LOGSIFT_README_TXT ${CMAKE_BINARY_DIR}/README.txt)
 add_custom_command(OUTPUT ${LOGSIFT_README_TXT}
@@ -43,28 +38,43 @@ endif()
 # Whatever the static link missed would be a DLL a bare Windows lacks.
 add_test(NAME static_link COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/check_imports.sh
          ${CMAKE_OBJDUMP} $<TARGET_FILE:LogSift>)
+# The manifest lets Windows lift MAX_PATH for LogSift where long paths are enabled.
+add_test(NAME manifest COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/check_manifest.sh
+         ${CMAKE_OBJDUMP} $<TARGET_FILE:LogSift>)
 
 add_test(NAME readme_txt COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../tests/check_readme_txt.sh ${LOGSIFT_README_TXT})
 
 foreach(helper hold_open run_raw set_attributes set_locale version_info)
   add_executable(${helper} tests/wine/${helper}.cc)
 endforeach()
+target_link_libraries(run_raw PRIVATE shell32)  # CommandLineToArgvW
 target_link_libraries(version_info PRIVATE version)
-
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  return()  # i686: built and linked, not run
-endif()
 
 # The host build's end-to-end binaries run LogSift.exe through the Wine driver.
 set(LOGSIFT_HOST_BUILD "${CMAKE_SOURCE_DIR}/build/dev" CACHE PATH
     "Host build holding logsift_e2e_tests and logsift_windows_tests")
 include(cmake/wine.cmake)
-foreach(suite e2e windows)
-  add_test(NAME wine_${suite} COMMAND ${LOGSIFT_HOST_BUILD}/logsift_${suite}_tests)
-  set_tests_properties(wine_${suite} PROPERTIES ENVIRONMENT
+# The Windows-only tests again in a Western European locale (ANSI 1252, OEM 850) and a Japanese
+# one (932), each in a prefix of its own.
+LogSiftWinePrefix(default C.UTF-8)
+LogSiftWinePrefix(de de_DE.UTF-8)
+LogSiftWinePrefix(ja ja_JP.UTF-8)
+set(LOGSIFT_WINE_ENV
     "LOGSIFT_EXE=$<TARGET_FILE:LogSift>;LOGSIFT_WRAPPER=${WINE_DRIVER};LOGSIFT_WIN_HELPERS=$<TARGET_FILE_DIR:run_raw>")
+add_test(NAME wine_e2e COMMAND ${LOGSIFT_HOST_BUILD}/logsift_e2e_tests)
+set_tests_properties(wine_e2e PROPERTIES ENVIRONMENT "${LOGSIFT_WINE_ENV}")
+LogSiftWineTests(default unit_tests wine_e2e)
+foreach(locale default de ja)
+  set(test wine_windows)
+  if(NOT locale STREQUAL "default")
+    set(test wine_windows_${locale})
+  endif()
+  add_test(NAME ${test} COMMAND ${LOGSIFT_HOST_BUILD}/logsift_windows_tests)
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${LOGSIFT_WINE_ENV}" TIMEOUT 300)
+  LogSiftWineTests(${locale} ${test})
 endforeach()
+set_tests_properties(unit_tests wine_e2e PROPERTIES TIMEOUT 300)
+# What Explorer's Properties show of the exe: the usage text's version.
 add_test(NAME version_resource COMMAND ${WINE_DRIVER} $<TARGET_FILE:version_info> $<TARGET_FILE:LogSift>
          ${PROJECT_VERSION})
-LogSiftWineTests(unit_tests wine_e2e wine_windows version_resource)
-set_tests_properties(unit_tests wine_e2e wine_windows PROPERTIES TIMEOUT 300)
+LogSiftWineTests(default version_resource)

@@ -15,12 +15,18 @@ struct LocalTime {
   int minute;  // 0..59
 };
 
+// What a path names, as far as the system lets us look.
+enum class PathKind {
+  kAbsent,  // nothing of that name, or a folder on the way to it is missing
+  kFile,    // an entry that is not a folder, whatever its attributes
+  kFolder,
+  kUnknown,  // the look itself failed: no rights on a folder above, an unreachable share,
+             // an I/O error, a name the system rejects
+};
+
 struct Platform {
   void* ctx;
-  // True when path names an existing entry that is not a directory, whatever its attributes.
-  bool (*IsFile)(void* ctx, const std::string& path);
-  // True when path names any existing entry, a directory included.
-  bool (*Exists)(void* ctx, const std::string& path);
+  PathKind (*LookAt)(void* ctx, const std::string& path);
   // Opens an existing file read-only, letting others read and write it; a handle >= 0, or -1.
   int64_t (*OpenLog)(void* ctx, const std::string& path);
   // Reads up to size bytes: the count read, 0 at the end of the file (or a closed pipe), -1 on failure.
@@ -33,8 +39,13 @@ struct Platform {
   // The user's date and time separator settings as the system gives them; false when unreadable.
   bool (*LocaleSeparators)(void* ctx, std::string* date_sep, std::string* time_sep);
   // Appends the 8-bit form of count UTF-16 units, which hold no unpaired surrogate, to out:
-  // UTF-8 on POSIX; on Windows the console's OEM code page, "?" for what it cannot show.
+  // UTF-8 on POSIX; on Windows the output's code page (the console's, else the OEM code page),
+  // "?" for what it cannot show.
   void (*FromUtf16)(void* ctx, const char16_t* units, size_t count, std::string* out);
+  // Appends an argument (the log's path, the comment) as the output shows it: its bytes on POSIX;
+  // on Windows, where arguments are UTF-8 of the wide command line, in FromUtf16's code page by
+  // FromUtf16's rules. File calls take the argument itself.
+  void (*ArgumentForOutput)(void* ctx, const std::string& arg, std::string* out);
   // True when FromUtf16 writes each character beyond ASCII as bytes beyond ASCII, or as "?":
   // the ASCII bytes of a line are then those of its units.
   bool utf16_others_not_ascii;
@@ -44,6 +55,6 @@ struct Platform {
 Platform HostPlatform();
 // Once at start-up: standard output to binary mode, a closed pipe made harmless.
 void PlatformStartUp();
-// The one unsplit command line where the system hands one over (Windows); false where it
-// hands over split arguments (POSIX), which are then used as they are.
+// The one unsplit command line where the system hands one over (Windows, as UTF-8 of its
+// UTF-16, lossless); false where it hands over split arguments (POSIX), used as they are.
 bool PlatformRawCommandLine(std::string* line);

@@ -20,14 +20,10 @@ static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
 
 namespace {
 
-bool IsFile(void*, const std::string& path) {
+PathKind LookAt(void*, const std::string& path) {
   struct stat info;
-  return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-bool Exists(void*, const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
+  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? PathKind::kFolder : PathKind::kFile;
+  return errno == ENOENT || errno == ENOTDIR ? PathKind::kAbsent : PathKind::kUnknown;
 }
 
 int64_t OpenLog(void*, const std::string& path) {
@@ -97,10 +93,14 @@ void FromUtf16(void*, const char16_t* units, size_t count, std::string* out) {
   AppendUtf8(units, count, out);
 }
 
+// Arguments are written as the bytes they came as.
+void ArgumentForOutput(void*, const std::string& arg, std::string* out) { out->append(arg); }
+
 }  // namespace
 
 Platform HostPlatform() {
-  return {nullptr, IsFile, Exists, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16, true};
+  return {nullptr, LookAt,           OpenLog,   ReadLog,           CloseLog, WriteOut,
+          Now,     LocaleSeparators, FromUtf16, ArgumentForOutput, true};
 }
 
 void PlatformStartUp() {

@@ -1,5 +1,5 @@
-// The Windows services behind platform.h: ANSI Win32 calls, raw bytes both ways.
-// Holds no LogSift rules; it only turns system calls into plain values.
+// The Windows services behind platform.h: wide Win32 calls for the command line and the log's
+// path, and one output code page for everything written. Holds no LogSift rules.
 #include "platform/platform.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -11,23 +11,124 @@
 
 namespace {
 
+// Chosen once at start-up, before anything is written.
+struct WinState {
+  UINT code_page;
+};
+
+WinState* State(void* ctx) { return static_cast<WinState*>(ctx); }
+
+bool IsSurrogate(unsigned c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+bool HasPrefix(const std::wstring& s, const wchar_t* prefix) {
+  return s.compare(0, wcslen(prefix), prefix) == 0;
+}
+
+}  // namespace
+
+// The three helpers below are also declared by platform/platform_win32_test.cc; nothing else
+// uses them, so that the core never sees wide text.
+
+// UTF-8 of UTF-16 units, an unpaired surrogate written as three bytes as if it were a character:
+// Windows names may hold one, and WideOf must give back exactly the units the system gave.
+std::string Utf8Of(const wchar_t* units, size_t count) {
+  std::string out;
+  out.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    unsigned c = static_cast<unsigned>(units[i]) & 0xFFFF;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + ((static_cast<unsigned>(units[++i]) & 0xFFFF) - 0xDC00);
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      out += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      out += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+              static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+  }
+  return out;
+}
+
+// The units of Utf8Of's text. Arguments only ever come from Utf8Of, so a malformed byte cannot
+// occur; were one there, it becomes U+FFFD rather than a guess.
+std::wstring WideOf(const std::string& text) {
+  std::wstring out;
+  out.reserve(text.size());
+  size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    unsigned b = static_cast<unsigned char>(text[i]);
+    int more = b < 0x80 ? 0 : b < 0xC2 ? -1 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : b < 0xF5 ? 3 : -1;
+    unsigned c = more == 0 ? b : more == 1 ? b & 0x1F : more == 2 ? b & 0x0F : b & 0x07;
+    bool ok = more >= 0 && i + more < n;
+    for (int k = 1; ok && k <= more; ++k) {
+      unsigned t = static_cast<unsigned char>(text[i + k]);
+      ok = (t & 0xC0) == 0x80;
+      c = c << 6 | (t & 0x3F);
+    }
+    if (!ok || (more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF))) {
+      out += static_cast<wchar_t>(0xFFFD);
+      ++i;
+      continue;
+    }
+    i += 1 + more;
+    if (c >= 0x10000) {
+      out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<wchar_t>(c);
+    }
+  }
+  return out;
+}
+
+// The path as the wide file calls take it. One that is, or whose absolute form is, MAX_PATH
+// characters or more goes absolute behind "\\?\" ("\\?\UNC\" for a share), which lifts the limit;
+// one that already has that prefix is passed as it is.
+std::wstring FilePath(const std::string& path) {
+  std::wstring wide = WideOf(path);
+  if (HasPrefix(wide, L"\\\\?\\")) return wide;
+  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  DWORD got = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
+  if (got == 0 || got >= size) return wide;
+  full.resize(got);
+  if ((wide.size() < MAX_PATH && full.size() < MAX_PATH) || HasPrefix(full, L"\\\\?\\") ||
+      HasPrefix(full, L"\\\\.\\")) {
+    return wide;
+  }
+  if (HasPrefix(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+namespace {
+
 // Handles travel as int64 so the interface stays the same on both platforms;
-// CreateFileA never hands out a negative value other than INVALID_HANDLE_VALUE.
+// CreateFileW never hands out a negative value other than INVALID_HANDLE_VALUE.
 HANDLE ToHandle(int64_t handle) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)); }
 
 // One Win32 read or write moves at most a DWORD; keep well under it.
 DWORD Chunk(size_t size) { return size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size); }
 
-bool IsFile(void*, const std::string& path) {
-  DWORD attrs = GetFileAttributesA(path.c_str());
-  return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
+// Absent only when the system says so; any other failure to look is no proof of absence.
+PathKind LookAt(void*, const std::string& path) {
+  DWORD attrs = GetFileAttributesW(FilePath(path).c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES) {
+    return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::kFolder : PathKind::kFile;
+  }
+  DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::kAbsent
+                                                                        : PathKind::kUnknown;
 }
-
-bool Exists(void*, const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Read and write sharing, not delete: a copy job may still be appending to the log.
 int64_t OpenLog(void*, const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  HANDLE h = CreateFileW(FilePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   return h == INVALID_HANDLE_VALUE ? -1 : static_cast<int64_t>(reinterpret_cast<intptr_t>(h));
 }
@@ -75,46 +176,66 @@ bool LocaleSeparators(void*, std::string* date_sep, std::string* time_sep) {
   return LocaleSetting(LOCALE_SDATE, date_sep) && LocaleSetting(LOCALE_STIME, time_sep);
 }
 
-// One conversion call; 0 when the code page refuses the flags (UTF-8 takes neither).
-int ToOemCodePage(const char16_t* units, int count, char* out, int size, bool plain) {
-  return WideCharToMultiByte(CP_OEMCP, plain ? 0 : WC_NO_BEST_FIT_CHARS,
-                             reinterpret_cast<const wchar_t*>(units), count, out, size, plain ? nullptr : "?",
-                             nullptr);
+// One conversion call; 0 when the code page refuses the flags (UTF-8 and a few others take none).
+int ToCodePage(UINT code_page, const wchar_t* units, int count, char* out, int size, bool plain) {
+  return WideCharToMultiByte(code_page, plain ? 0 : WC_NO_BEST_FIT_CHARS, units, count, out, size,
+                             plain ? nullptr : "?", nullptr);
 }
 
-// The OEM code page is what the console shows. What it lacks becomes "?", not a look-alike
-// letter that could pass for a different name.
-void FromUtf16(void*, const char16_t* units, size_t count, std::string* out) {
+// What the output's code page lacks becomes "?", not a look-alike letter that could pass for a
+// different name.
+void AppendInCodePage(UINT code_page, const wchar_t* units, size_t count, std::string* out) {
   constexpr size_t kMaxUnits = 1 << 20;  // the call counts in int
   while (count > 0) {
     size_t n = count < kMaxUnits ? count : kMaxUnits;
     if (n < count && units[n - 1] >= 0xD800 && units[n - 1] <= 0xDBFF) --n;  // keep a pair whole
     bool plain = false;
-    int size = ToOemCodePage(units, static_cast<int>(n), nullptr, 0, plain);
+    int size = ToCodePage(code_page, units, static_cast<int>(n), nullptr, 0, plain);
     if (size <= 0) {
       plain = true;
-      size = ToOemCodePage(units, static_cast<int>(n), nullptr, 0, plain);
+      size = ToCodePage(code_page, units, static_cast<int>(n), nullptr, 0, plain);
     }
     if (size > 0) {
       size_t at = out->size();
       out->resize(at + static_cast<size_t>(size));
-      ToOemCodePage(units, static_cast<int>(n), &(*out)[at], size, plain);
+      ToCodePage(code_page, units, static_cast<int>(n), &(*out)[at], size, plain);
     }
     units += n;
     count -= n;
   }
 }
 
+void FromUtf16(void* ctx, const char16_t* units, size_t count, std::string* out) {
+  AppendInCodePage(State(ctx)->code_page, reinterpret_cast<const wchar_t*>(units), count, out);
+}
+
+// Arguments arrive as Utf8Of's text; in the output they stand in its one code page, as decoded
+// log text does. An unpaired surrogate is no character: "?", as in a decoded log.
+void ArgumentForOutput(void* ctx, const std::string& arg, std::string* out) {
+  std::wstring wide = WideOf(arg);
+  for (size_t i = 0; i < wide.size(); ++i) {
+    unsigned c = static_cast<unsigned>(wide[i]) & 0xFFFF;
+    if (!IsSurrogate(c)) continue;
+    bool pair = c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
+    if (pair) {
+      ++i;
+    } else {
+      wide[i] = L'?';
+    }
+  }
+  AppendInCodePage(State(ctx)->code_page, wide.data(), wide.size(), out);
+}
+
 // Tried on every character beyond ASCII: a code page of one byte a character writes each as a
 // byte beyond ASCII or "?", but one of two bytes may not (its second bytes can be letters).
-bool OthersNotAscii() {
-  std::u16string units;
-  for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
-    if (c < 0xD800 || c > 0xDFFF) units += static_cast<char16_t>(c);
+bool OthersNotAscii(UINT code_page) {
+  std::wstring units;
+  for (unsigned c = 0x80; c <= 0xFFFF; ++c) {
+    if (!IsSurrogate(c)) units += static_cast<wchar_t>(c);
   }
-  units += u"\U00010000\U0001F600\U0010FFFF";
+  units += L"\xD800\xDC00\xD83D\xDE00\xDBFF\xDFFF";  // U+10000, U+1F600, U+10FFFF
   std::string out;
-  FromUtf16(nullptr, units.data(), units.size(), &out);
+  AppendInCodePage(code_page, units.data(), units.size(), &out);
   for (char c : out) {
     if (static_cast<unsigned char>(c) < 0x80 && c != '?') return false;
   }
@@ -123,9 +244,23 @@ bool OthersNotAscii() {
 
 }  // namespace
 
+// One code page for every byte written, the one robocopy's own 8-bit log text is in: the
+// console's (what chcp shows), or the OEM code page where there is no console.
 Platform HostPlatform() {
-  return Platform{nullptr,   IsFile,           Exists,    OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators,
-                  FromUtf16, OthersNotAscii()};
+  static WinState state;
+  state.code_page = GetConsoleOutputCP();
+  if (state.code_page == 0) state.code_page = GetOEMCP();
+  return Platform{&state,
+                  LookAt,
+                  OpenLog,
+                  ReadLog,
+                  CloseLog,
+                  WriteOut,
+                  Now,
+                  LocaleSeparators,
+                  FromUtf16,
+                  ArgumentForOutput,
+                  OthersNotAscii(state.code_page)};
 }
 
 // No error dialogs for a missing drive or a crash; the CRT's stdout in binary mode
@@ -135,7 +270,10 @@ void PlatformStartUp() {
   _setmode(_fileno(stdout), _O_BINARY);
 }
 
+// The wide command line, so no name is lost to the ANSI code page; quotes and blanks are ASCII,
+// so the split of its UTF-8 is the split of its units.
 bool PlatformRawCommandLine(std::string* line) {
-  *line = GetCommandLineA();
+  const wchar_t* wide = GetCommandLineW();
+  *line = Utf8Of(wide, wcslen(wide));
   return true;
 }

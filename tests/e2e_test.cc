@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "tests/process.h"
 #include "tests/text_forms.h"
@@ -261,15 +262,50 @@ TEST(EndToEnd, AbsentLogAndDirectory) {
   }
 }
 
+// A log without read rights, and one in a folder that may not be searched: both are there, so
+// neither is absent.
 TEST(EndToEnd, UnreadableLogSaysSo) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
-  std::string path = MakeTempDir() + "/locked.log";
+  std::string dir = MakeTempDir();
+  std::string path = dir + "/locked.log";
   WriteFile(path, "ERROR 5 x\r\n");
   chmod(path.c_str(), 0);
-  ProcessResult r = RunLogSiftProcess({path});
-  EXPECT_EQ(r.exit_code, 5);
-  std::string why;
-  EXPECT_TRUE(MatchesVerdicts(r.out, {"LogSift Err Logfile " + path + " not readable"}, &why)) << why;
+  mkdir((dir + "/closed").c_str(), 0700);
+  std::string inside = dir + "/closed/job.log";
+  WriteFile(inside, "ERROR 5 x\r\n");
+  chmod((dir + "/closed").c_str(), 0600);  // readable, not searchable
+  for (const std::string& p : {path, inside}) {
+    SCOPED_TRACE(p);
+    ProcessResult r = RunLogSiftProcess({p});
+    EXPECT_EQ(r.exit_code, 5);
+    std::string why;
+    EXPECT_TRUE(MatchesVerdicts(r.out, {"LogSift Err Logfile " + p + " not readable"}, &why)) << why;
+  }
+  chmod((dir + "/closed").c_str(), 0700);
+}
+
+// Absent only when seen to be missing: a file where a folder should be leaves the log as missing
+// as a missing folder would; a look the system refuses (here a link that points at itself, which
+// even root cannot follow) proves nothing, so the log is not readable.
+TEST(EndToEnd, AbsentOnlyWhatIsMissing) {
+  std::string dir = MakeTempDir();
+  WriteFile(dir + "/file", "x");
+  ASSERT_EQ(symlink("loop", (dir + "/loop").c_str()), 0);
+  struct Row {
+    std::string path;
+    const char* why;
+  } const rows[] = {
+      {dir + "/file/job.log", " NIET aanwezig"},
+      {dir + "/missing/job.log", " NIET aanwezig"},
+      {dir + "/loop/job.log", " not readable"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    ProcessResult r = RunLogSiftProcess({row.path});
+    EXPECT_EQ(r.exit_code, 5);
+    std::string why;
+    EXPECT_TRUE(MatchesVerdicts(r.out, {"LogSift Err Logfile " + row.path + row.why}, &why)) << why;
+  }
 }
 
 TEST(EndToEnd, StampIsTheLocalTime) {

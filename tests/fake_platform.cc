@@ -10,12 +10,11 @@ namespace {
 
 FakeSystem* Sys(void* ctx) { return static_cast<FakeSystem*>(ctx); }
 
-bool IsFile(void* ctx, const std::string& path) {
-  return Sys(ctx)->files.count(path) > 0 || Sys(ctx)->unopenable.count(path) > 0;
-}
-
-bool Exists(void* ctx, const std::string& path) {
-  return IsFile(ctx, path) || Sys(ctx)->directories.count(path) > 0;
+PathKind LookAt(void* ctx, const std::string& path) {
+  FakeSystem* s = Sys(ctx);
+  if (s->unseen.count(path)) return PathKind::kUnknown;
+  if (s->files.count(path) || s->unopenable.count(path)) return PathKind::kFile;
+  return s->directories.count(path) ? PathKind::kFolder : PathKind::kAbsent;
 }
 
 int64_t OpenLog(void* ctx, const std::string& path) {
@@ -64,8 +63,13 @@ void FromUtf16(void*, const char16_t* units, size_t count, std::string* out) {
   AppendUtf8(units, count, out);
 }
 
+void ArgumentForOutput(void* ctx, const std::string& arg, std::string* out) {
+  out->append(Sys(ctx)->mark_arguments ? "<" + arg + ">" : arg);
+}
+
 }  // namespace
 
 Platform FakePlatform(FakeSystem* system) {
-  return {system, IsFile, Exists, OpenLog, ReadLog, CloseLog, WriteOut, Now, LocaleSeparators, FromUtf16, true};
+  return {system, LookAt,           OpenLog,   ReadLog,           CloseLog, WriteOut,
+          Now,    LocaleSeparators, FromUtf16, ArgumentForOutput, true};
 }

@@ -13,7 +13,9 @@ struct FakeSystem {
   std::map<std::string, std::string> files;
   std::set<std::string> directories;
   std::set<std::string> unopenable;  // exist, but the open fails
+  std::set<std::string> unseen;      // the look at them fails (no rights on a folder above)
   std::string out;
+  bool mark_arguments = false;  // arguments shown in the output as <arg>, to see where they go
   LocalTime now = {2001, 7, 9, 21, 49};
   bool locale_readable = true;
   std::string date_sep = "/";

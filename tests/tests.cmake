@@ -22,10 +22,14 @@ add_executable(logsift_tests
   tests/fake_run.cc
   tests/text_forms.cc)
 target_link_libraries(logsift_tests PRIVATE logsift_core GTest::gtest_main)
+if(WIN32)
+  # The Windows layer's own helpers, tested in the Windows builds under Wine.
+  target_sources(logsift_tests PRIVATE platform/platform_win32.cc platform/platform_win32_test.cc)
+endif()
 if(NOT CMAKE_CROSSCOMPILING)
   gtest_discover_tests(logsift_tests)
 elseif(CMAKE_CROSSCOMPILING_EMULATOR)
-  # Run through the emulator (Wine for the x86_64 Windows build, qemu-i386 for i686) as one test.
+  # Run through the emulator (Wine for the Windows builds, qemu-i386 for i686 Linux) as one test.
   add_test(NAME unit_tests COMMAND logsift_tests)
 endif()
 
@@ -55,7 +59,7 @@ if(CMAKE_CROSSCOMPILING)
   return()
 endif()
 
-# Windows-only cases, for LogSift.exe under Wine: built here, run by the win64 build.
+# Windows-only cases, for LogSift.exe under Wine: built here, run by both Windows builds.
 add_executable(logsift_windows_tests tests/windows_test.cc tests/process.cc)
 target_include_directories(logsift_windows_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(logsift_windows_tests PRIVATE GTest::gtest_main)

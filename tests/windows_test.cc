@@ -1,9 +1,14 @@
 // Windows-only end-to-end tests: LogSift.exe under Wine started with raw command lines, on logs
-// held open, hidden or read-only, with the user's separators changed and output appended by cmd.
+// held open, hidden or read-only, with the user's separators changed, output appended by cmd, and
+// names, comments and text beyond ASCII in the code page of the Wine locale the suite runs in.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -52,6 +57,57 @@ std::string Stamp(char date_sep, char time_sep) {
   snprintf(buf, sizeof buf, "%02d%c%02d%c%02d %02d%c%02d ", t.tm_mday, date_sep, t.tm_mon + 1, date_sep,
            t.tm_year % 100, t.tm_hour, time_sep, t.tm_min);
   return buf;
+}
+
+// The code page LogSift writes in under this run's Wine locale (LOGSIFT_WINE_LOCALE, as
+// run_wine.sh takes it): without a console, the locale's OEM code page.
+int OutputCodePage() {
+  const char* given = getenv("LOGSIFT_WINE_LOCALE");
+  std::string locale = given ? given : "";
+  if (locale.rfind("de_", 0) == 0 || locale.rfind("fr_", 0) == 0) return 850;
+  if (locale.rfind("ja_", 0) == 0) return 932;
+  return 437;
+}
+
+// UTF-8 text as the bytes of a code page LogSift may write: ASCII as it is, the few other
+// characters these tests use from this table, "?" where the code page lacks one.
+std::string InCodePage(const std::string& utf8, int code_page) {
+  if (code_page == 65001) return utf8;
+  struct Char {
+    const char* utf8;
+    const char* cp437;
+    const char* cp850;
+    const char* cp932;
+  };
+  static const Char kChars[] = {
+      {"\u00e9", "\x82", "\x82", "?"}, {"\u00fc", "\x81", "\x81", "?"}, {"\u00b5", "\xe6", "\xe6", "?"},
+      {"\u03a9", "\xea", "?", "\x83\xb6"}, {"\u0142", "?", "?", "?"}, {"\u0416", "?", "?", "\x84\x47"},
+      {"\u65b0", "?", "?", "\x90\x56"},
+  };
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      out += utf8[i++];
+      continue;
+    }
+    const Char* found = nullptr;
+    for (const Char& c : kChars) {
+      if (utf8.compare(i, strlen(c.utf8), c.utf8) == 0) found = &c;
+    }
+    if (!found) {
+      ADD_FAILURE() << "no code page bytes for " << utf8.substr(i);
+      return out;
+    }
+    out += code_page == 437 ? found->cp437 : code_page == 850 ? found->cp850 : found->cp932;
+    i += strlen(found->utf8);
+  }
+  return out;
+}
+
+std::string Utf16Le(const std::u16string& units) {
+  std::string bytes = "\xff\xfe";
+  for (char16_t u : units) bytes += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+  return bytes;
 }
 
 const char kUsageFirstLine[] = "LogSift v1.3  by the LogSift developers\r\n";
@@ -258,21 +314,70 @@ TEST_F(Windows, WindowsPaths) {
   }
 }
 
-// A name beyond ASCII reaches LogSift in the ANSI code page (1252 in Wine's default prefix), where
-// é is the one byte E9; LogSift opens and echoes it as that byte, unconverted.
-TEST_F(Windows, EightBitPathAsGiven) {
-  const std::string utf8_name = dir_ + "/caf\xc3\xa9";  // how the Unix side spells it
-  WriteFile(utf8_name + ".log", kLog);
-  ProcessResult r = RunLogSiftProcess({utf8_name + ".log"});
-  EXPECT_EQ(r.exit_code, 0);
-  std::string why;
-  EXPECT_TRUE(MatchesVerdicts(r.out, Verdicts("D:"), &why)) << why;
+// Names and the comment come from the wide command line: a name outside the ANSI code page is
+// found, and in the output they stand in the one code page of everything LogSift writes.
+TEST_F(Windows, NamesAndCommentInTheOutputsCodePage) {
+  const int cp = OutputCodePage();
+  struct Row {
+    const char* why;
+    std::string name;
+    bool exists;
+    std::string comment;
+  } const rows[] = {
+      {"a name in the ANSI code page", "caf\u00e9 M\u00fcller.log", true, ""},
+      {"a name outside it, a comment beyond ASCII", "07-non-ansi-\u03a9mega.log", true,
+       "B\u00fcro \u03a9\u00b5 \u65b0"},
+      {"absent, in the ANSI code page", "caf\u00e9-absent.log", false, "c"},
+      {"absent, outside it", "07-non-ansi-\u03a9mega-\u65b0\u0416.log", false, "c"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.why);
+    std::string path = dir_ + "/" + r.name;
+    if (r.exists) WriteFile(path, kLog);
+    std::vector<std::string> args = {path};
+    if (!r.comment.empty()) args.push_back(r.comment);
+    ProcessResult got = RunLogSiftProcess(args);
+    EXPECT_EQ(got.exit_code, r.exists ? 0 : 5);
+    Messages want = r.exists ? Verdicts(r.comment.empty() ? "D:" : InCodePage(r.comment, cp))
+                             : Messages{"LogSift Err Logfile " + InCodePage(path, cp) + " NIET aanwezig"};
+    std::string why;
+    EXPECT_TRUE(MatchesVerdicts(got.out, want, &why)) << why;
+  }
+}
 
-  r = RunLogSiftProcess({utf8_name + "-absent.log"});
-  EXPECT_EQ(r.exit_code, 5);
-  EXPECT_TRUE(
-      MatchesVerdicts(r.out, {"LogSift Err Logfile " + dir_ + "/caf\xe9-absent.log NIET aanwezig"}, &why))
-      << why;
+// A path of MAX_PATH characters or more reaches the file calls whole, with or without the prefix
+// \\?\ that lifts the limit, a name outside the ANSI code page in it; absent, its line shows it
+// as given.
+TEST_F(Windows, LongPaths) {
+  std::string deep = dir_;
+  for (std::string part : {std::string(100, 'a'), std::string(100, 'b') + "-\u03a9", std::string(60, 'c')}) {
+    deep += "/" + part;
+    ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+  }
+  WriteFile(deep + "/job.log", kLog);
+  const std::string prefixed = "\\\\?\\" + WindowsPath(deep);
+  ASSERT_GE(prefixed.size(), 270u);
+  const int cp = OutputCodePage();
+  struct Row {
+    std::string path;
+    int exit_code;
+    Messages want;
+  } const rows[] = {
+      {deep + "/job.log", 0, Verdicts("D:")},
+      {WindowsPath(deep) + "\\job.log", 0, Verdicts("D:")},
+      {prefixed + "\\job.log", 0, Verdicts("D:")},
+      {deep + "/absent.log", 5, {"LogSift Err Logfile " + InCodePage(deep, cp) + "/absent.log NIET aanwezig"}},
+      {prefixed + "\\absent.log",
+       5,
+       {"LogSift Err Logfile " + InCodePage(prefixed, cp) + "\\absent.log NIET aanwezig"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    ProcessResult got = RunLogSiftProcess({r.path});
+    EXPECT_EQ(got.exit_code, r.exit_code);
+    std::string why;
+    EXPECT_TRUE(MatchesVerdicts(got.out, r.want, &why)) << why;
+  }
 }
 
 // The stamp follows the user's separator settings; a setting longer than one character is
@@ -322,24 +427,83 @@ TEST_F(Windows, AppendedByCmd) {
   EXPECT_TRUE(MatchesVerdicts(all.substr(14), twice, &why)) << why;
 }
 
-// A UTF-16 log comes out in the console's code page (437 in Wine's default prefix): what it has
-// as its own byte, the rest as "?", look-alikes included (l is not the name the log gave). The
-// code page writes no other character as ASCII, so the lines the scan cannot use are left out
-// before they are converted; those between the errors must not change them.
-TEST_F(Windows, Utf16LogInTheOemCodePage) {
+// A UTF-16 log comes out in the output's code page (437 in Wine's default locale, 850 in a Western
+// European one, 932 in Japanese): what it has as its own bytes, the rest as "?", look-alikes
+// included (l is not the name the log gave). Where the code page writes no other character as
+// ASCII (not 932), the lines the scan cannot use are left out before they are converted; those
+// between the errors must not change them.
+TEST_F(Windows, Utf16LogInTheOutputsCodePage) {
   std::u16string units =
       u"\u65b0 caf\u00e9\r\n"
       u"\t    New File  \t\t  12\t\u65b0\u3057\u3044 \u0416.txt\r\n"
-      u"ERROR 2 (0x2) caf\u00e9 \u0142\u00fc \u0416\r\n"
+      u"ERROR 2 (0x2) caf\u00e9 \u0142\u00fc \u0416 \u03a9\r\n"
       u"\u65b0\u3057\u3044 x\r\n"
       u"ERROR 5 (0x5) \u00e9 \u65b0\r\n";
-  std::string bytes = "\xff\xfe";
-  for (char16_t u : units) bytes += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-  WriteFile(log_, bytes);
+  WriteFile(log_, Utf16Le(units));
   ProcessResult r = RunLogSiftProcess({log_});
   EXPECT_EQ(r.exit_code, 0);
+  const int cp = OutputCodePage();
   std::string why;
-  EXPECT_TRUE(MatchesVerdicts(r.out, {"Err 2 caf\x82 ?\x81 ?", "Err 5 \x82 ?"}, &why)) << why;
+  EXPECT_TRUE(MatchesVerdicts(r.out,
+                              {"Err 2 " + InCodePage("caf\u00e9 \u0142\u00fc \u0416 \u03a9", cp),
+                               "Err 5 " + InCodePage("\u00e9 \u65b0", cp)},
+                              &why))
+      << why;
+}
+
+// Runs a Windows program on a terminal of its own, where Wine gives it a console (whose code page
+// chcp sets); what it shows there is dropped. The exit code, or -1.
+int RunOnTerminal(const std::vector<std::string>& argv) {
+  std::vector<std::string> command = Wrapper();
+  command.insert(command.end(), argv.begin(), argv.end());
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (const std::string& a : command) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  // Drain the terminal until the program has ended; a wineserver it started may keep it open.
+  int status = 0;
+  for (;;) {
+    struct pollfd p = {master, POLLIN, 0};
+    char buf[4096];
+    ssize_t n = poll(&p, 1, 100) > 0 ? read(master, buf, sizeof buf) : 0;
+    if (n > 0) continue;
+    if (waitpid(pid, &status, WNOHANG) == pid) break;
+    if (n < 0) usleep(10000);  // the terminal is closed, the program not yet ended
+  }
+  close(master);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// After chcp 65001 in cmd the console's code page is UTF-8, and so is every byte LogSift writes:
+// the UTF-16 log's text, the comment and the path.
+TEST_F(Windows, AfterChcp65001AllIsUtf8) {
+  const std::string text = "caf\u00e9 \u0142\u00fc \u0416 \u03a9 \u65b0";
+  std::u16string units =
+      u"     Dest : D:\\backup\\\r\n"
+      u"    Files : *.*\r\n"
+      u"ERROR 2 (0x2) caf\u00e9 \u0142\u00fc \u0416 \u03a9 \u65b0\r\n"
+      u"               Total    Copied   Skipped  Mismatch    FAILED    Extras\r\n"
+      u"   Files :         1         1         0         0         0         0\r\n";
+  const std::string log = dir_ + "/\u03a9mega.log";
+  WriteFile(log, Utf16Le(units));
+  const std::string absent = dir_ + "/caf\u00e9-\u65b0.log";
+  const std::string collect = dir_ + "/collect.txt";
+  const std::string exe = "\"" + WindowsPath(LogSiftExe()) + "\" ";
+  const std::string line = "cmd /c chcp 65001 >nul & " + exe + WindowsPath(log) + " \"B\u00fcro \u03a9\" >>" +
+                           WindowsPath(collect) + " & " + exe + WindowsPath(absent) + " >>" + WindowsPath(collect);
+  ASSERT_EQ(RunOnTerminal({Helper("run_raw"), line}), 5);
+  std::string why;
+  EXPECT_TRUE(MatchesVerdicts(ReadFile(collect),
+                              {"Err 2 " + text, "Inf B\u00fcro \u03a9 *.*1 file copied ok ",
+                               "LogSift Err Logfile " + WindowsPath(absent) + " NIET aanwezig"},
+                              &why))
+      << why;
 }
 
 // Into a pipe the bytes are the same as into a file.

@@ -4,6 +4,7 @@
 #
 #   run_wine.sh PROG.exe [ARGS...]   run in $WINEPREFIX if it is booted, else in a fresh one
 #   run_wine.sh --boot DIR           make DIR a fresh booted prefix
+# Wine runs in the Unix locale LOGSIFT_WINE_LOCALE (default C.UTF-8), for the boot as for a run.
 #   run_wine.sh --drop DIR           stop DIR's wineserver and remove DIR
 set -u
 
@@ -12,15 +13,21 @@ WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 # No debug chatter on stderr, and no prompts to install Mono or Gecko.
 WINEDEBUG=${WINEDEBUG:--all}
 WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-# Wine derives the user's locale from the Unix one and drops settings made under another,
-# so every run uses the same one.
-LC_ALL=C.UTF-8
+# Wine derives the user's locale, and with it the ANSI and OEM code pages, from the Unix one and
+# drops settings made under another, so a prefix is booted and used in one: LOGSIFT_WINE_LOCALE,
+# C.UTF-8 (English, 1252 and 437) when unset. Arguments and Unix names are UTF-8 in every one.
+LC_ALL=${LOGSIFT_WINE_LOCALE:-C.UTF-8}
 export WINEDEBUG WINEDLLOVERRIDES LC_ALL
 unset LANGUAGE
 
 boot() {
+  # A locale that is not generated would silently give Wine the default one.
+  if [ "$LC_ALL" != C.UTF-8 ] && ! locale -a 2>/dev/null | grep -qix "$(echo "$LC_ALL" | sed 's/UTF-8$/utf8/')"; then
+    echo "run_wine.sh: locale $LC_ALL is not generated (tools/deps.sh --all)" >&2
+    return 1
+  fi
   rm -rf "$1" && mkdir -p "$1" || return 1
-  # wineboot complains about the missing 32-bit part; that is expected here.
+  # A prefix for both architectures: wine64 starts i686 programs through Wine's 32-bit half.
   if ! WINEPREFIX=$1 "$WINE64" wineboot -i >/dev/null 2>&1 || [ ! -d "$1/drive_c/windows" ]; then
     echo "run_wine.sh: wineboot failed in $1" >&2
     return 1
