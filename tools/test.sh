@@ -11,7 +11,7 @@ failed=""
 skipped=""
 
 # Runs one stage, its output shown and kept in build/logs/NAME.log. A stage passes when its
-# command succeeds and its log shows the work was done (CHECK: a pattern that must appear).
+# command succeeds and its log shows the work was done (CHECK: a pattern that must appear, or '').
 stage() {
   name=$1 check=$2
   shift 2
@@ -21,7 +21,7 @@ stage() {
   { "$@" 2>&1; echo $? >"$log.rc"; } | tee "$log"
   rc=$(cat "$log.rc")
   took=$(($(date +%s) - start))
-  if [ "$rc" = 0 ] && grep -q -E "$check" "$log"; then
+  if [ "$rc" = 0 ] && { [ -z "$check" ] || grep -q -E "$check" "$log"; }; then
     passed=$((passed + 1))
     echo "== $name: passed in ${took} s"
   else
