@@ -42,6 +42,24 @@ ProcessResult RunWindows(const std::vector<std::string>& argv, const StdoutTarge
 }
 
 // Wine maps the Unix root to drive Z:, so this is how Windows programs name a Unix path.
+// A log path given as the only argument, and what LogSift must answer.
+struct PathRow {
+  std::string path;
+  int exit_code;
+  Messages want;
+};
+
+template <size_t N>
+void ExpectPathRows(const PathRow (&rows)[N]) {
+  for (const PathRow& r : rows) {
+    SCOPED_TRACE(r.path);
+    ProcessResult got = RunLogSiftProcess({r.path});
+    EXPECT_EQ(got.exit_code, r.exit_code);
+    std::string why;
+    EXPECT_TRUE(MatchesVerdicts(got.out, r.want, &why)) << why;
+  }
+}
+
 std::string WindowsPath(std::string path) {
   for (char& c : path) {
     if (c == '/') c = '\\';
@@ -292,12 +310,7 @@ TEST_F(Windows, AnyAttributesAreAccepted) {
 
 // Paths in Windows form, used exactly as given: found, echoed, and a directory refused.
 TEST_F(Windows, WindowsPaths) {
-  struct Row {
-    std::string path;
-    int exit_code;
-    Messages want;
-  };
-  const Row rows[] = {
+  const PathRow rows[] = {
       {WindowsPath(log_), 0, Verdicts("D:")},
       {WindowsPath(dir_), 5, {"LogSift Err Logfile " + WindowsPath(dir_) + " NIET aanwezig"}},
       {WindowsPath(dir_) + "\\", 5, {"LogSift Err Logfile " + WindowsPath(dir_) + "\\ NIET aanwezig"}},
@@ -305,13 +318,7 @@ TEST_F(Windows, WindowsPaths) {
        5,
        {"LogSift Err Logfile " + WindowsPath(dir_) + "\\absent.log NIET aanwezig"}},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.path);
-    ProcessResult got = RunLogSiftProcess({r.path});
-    EXPECT_EQ(got.exit_code, r.exit_code);
-    std::string why;
-    EXPECT_TRUE(MatchesVerdicts(got.out, r.want, &why)) << why;
-  }
+  ExpectPathRows(rows);
 }
 
 // Names and the comment come from the wide command line: a name outside the ANSI code page is
@@ -358,11 +365,7 @@ TEST_F(Windows, LongPaths) {
   const std::string prefixed = "\\\\?\\" + WindowsPath(deep);
   ASSERT_GE(prefixed.size(), 270u);
   const int cp = OutputCodePage();
-  struct Row {
-    std::string path;
-    int exit_code;
-    Messages want;
-  } const rows[] = {
+  const PathRow rows[] = {
       {deep + "/job.log", 0, Verdicts("D:")},
       {WindowsPath(deep) + "\\job.log", 0, Verdicts("D:")},
       {prefixed + "\\job.log", 0, Verdicts("D:")},
@@ -371,13 +374,7 @@ TEST_F(Windows, LongPaths) {
        5,
        {"LogSift Err Logfile " + InCodePage(prefixed, cp) + "\\absent.log NIET aanwezig"}},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.path);
-    ProcessResult got = RunLogSiftProcess({r.path});
-    EXPECT_EQ(got.exit_code, r.exit_code);
-    std::string why;
-    EXPECT_TRUE(MatchesVerdicts(got.out, r.want, &why)) << why;
-  }
+  ExpectPathRows(rows);
 }
 
 // The stamp follows the user's separator settings; a setting longer than one character is
