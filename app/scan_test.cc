@@ -149,8 +149,11 @@ TEST(ScanByLayout, LinesCutByTheDefaultRead) {
     }
   }
   // The search for the files row's colon starts where the row does: blanks before its label
-  // put the colon at every place of the search's vectors, each cut just around it.
-  for (size_t blanks = 0; blanks <= 130; ++blanks) {
+  // put the colon at every place of the search's vectors, each cut just around it. Past 64 KiB
+  // of them, the reader shortens the line at that cut, before the colon is decided.
+  std::vector<size_t> spreads = {70000, 100001};
+  for (size_t blanks = 0; blanks <= 130; ++blanks) spreads.push_back(blanks);
+  for (size_t blanks : spreads) {
     const std::string row = std::string(blanks, ' ') + files;
     for (size_t cut = blanks + 12; cut <= blanks + 17; ++cut) {
       SCOPED_TRACE("the files row after " + std::to_string(blanks) + " blanks, cut after " + std::to_string(cut) + " bytes");

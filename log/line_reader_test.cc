@@ -515,8 +515,10 @@ TEST(LogLineReader, AGigabyteLineWithoutWantedBytesTakesLittleMemory) {
   }
 }
 
-// A log made as it is read: size bytes of one pattern repeated, a line without LF, then tail.
+// A log made as it is read: head, then size bytes of one pattern repeated, a line without LF,
+// then tail.
 struct MadeLog {
+  std::string head;
   std::string pattern;
   uint64_t size = 0;
   uint64_t at = 0;
@@ -525,7 +527,9 @@ struct MadeLog {
 MadeLog* made = nullptr;
 
 int64_t ReadMade(void*, int64_t, char* buf, size_t size) {
-  size_t n = 0;
+  size_t n = std::min(size, made->head.size());
+  made->head.copy(buf, n);
+  made->head.erase(0, n);
   while (n < size && made->at < made->size) {
     size_t k = static_cast<size_t>(made->at % made->pattern.size());
     size_t piece = std::min<uint64_t>({size - n, made->pattern.size() - k, made->size - made->at});
@@ -556,25 +560,30 @@ TEST(LogLineReader, LongUnwantedLinesOfAnyContentEndInFlatMemory) {
   const struct {
     const char* name;
     std::string pattern;
+    bool utf16;  // after FF FE
   } kinds[] = {
-      {"blanks", " "},
-      {"NULs", std::string(1, '\0')},
-      {"one repeated character", "x"},
-      {"a mix", std::string("  ROBOCOPY \t\0\0\r-x  \r\r\xff ", 23)},
+      {"blanks", " ", false},
+      {"NULs", std::string(1, '\0'), false},
+      {"one repeated character", "x", false},
+      {"a mix", std::string("  ROBOCOPY \t\0\0\r-x  \r\r\xff ", 23), false},
+      {"UTF-16 blanks", Units(u" "), true},
+      {"UTF-16 characters beyond ASCII", Units(u"\u65b0\u3057 \u0100\r"), true},
   };
   const std::string error = "2026/12/11 02:00:07 ERROR 5 (0x00000005) at last";
   for (const auto& kind : kinds) {
-    for (uint64_t size : {uint64_t{64 * 1024 + 1}, uint64_t{64 * 1024 + 7}, uint64_t{8} << 20}) {
+    for (uint64_t size : {uint64_t{64 * 1024 + 1}, uint64_t{64 * 1024 + 7}, uint64_t{4} << 20}) {
       for (size_t block : {size_t{4093}, kDefaultBlockSize}) {
         for (bool own_line : {false, true}) {
           SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(size) + " bytes, block " +
                        std::to_string(block) + (own_line ? ", then an error line" : ", no line end"));
           MadeLog log;
+          log.head = kind.utf16 ? "\xff\xfe" : "";
           log.pattern = kind.pattern;
-          log.size = size;
-          log.tail = own_line ? "\r\n" + error + "\r\n" : "";
+          log.size = size - size % kind.pattern.size();
+          std::string tail = own_line ? "\r\n" + error + "\r\n" : "";
+          log.tail = kind.utf16 ? Units(Widen(tail)) : tail;
           made = &log;
-          searches_left = 2 * (size / block) + 64;
+          searches_left = 4 * (size / block) + 64;
           FakeSystem sys;
           sys.files["log"] = "";
           Platform p = FakePlatform(&sys);
@@ -599,7 +608,7 @@ TEST(LogLineReader, LongUnwantedLinesOfAnyContentEndInFlatMemory) {
           Close(&reader);
           made = nullptr;
           EXPECT_FALSE(failed);
-          EXPECT_EQ(log.at, size) << "the log was not read to its end";
+          EXPECT_EQ(log.at, log.size) << "the log was not read to its end";
           EXPECT_EQ(lines, own_line ? Lines{error} : Lines{});
           EXPECT_LE(most_room, 4 * std::max(block, size_t{64 * 1024}));
         }

@@ -102,6 +102,40 @@ TEST(EndToEnd, FixtureTable) {
   }
 }
 
+// POSIX hands the arguments over split; Windows hands over one command line, which LogSift
+// splits by its own rules: a quoted blank belongs to the argument, and pairs of quotes before
+// an argument are skipped, so that "" stands for no argument. Under Wine the runner writes
+// each argument into that line, quoted where it holds a blank or is empty.
+TEST(EndToEnd, ArgumentsAsTheSystemHandsThemOver) {
+  std::string dir = MakeTempDir() + "/nightly job";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  std::string path = dir + "/job log.log";
+  WriteFile(path, Header("D:\\b\\", "*.*") + FilesRow("        3         3         0         0         0         0"));
+  struct Row {
+    const char* name;
+    Messages args;  // after the log path
+    std::string posix_label, windows_label;
+  } rows[] = {
+      {"no comment", {}, "D:", "D:"},
+      {"a comment with blanks", {"nightly backup  2"}, "nightly backup  2", "nightly backup  2"},
+      {"a comment with a tab", {"a\tb"}, "a\tb", "a\tb"},
+      {"an empty argument, then the comment", {"", "third"}, "D:", "third"},
+      {"empty arguments only", {"", ""}, "D:", "D:"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Messages args = {path};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    ProcessResult r = RunLogSiftProcess(args);
+    EXPECT_EQ(r.exit_code, 0);
+    std::string label = UnderWindowsRunner() ? row.windows_label : row.posix_label;
+    std::string why;
+    EXPECT_TRUE(MatchesVerdicts(r.out, {"Inf " + label + " *.*3 files copied ok "}, &why)) << why;
+  }
+  unlink(path.c_str());
+  rmdir(dir.c_str());
+}
+
 TEST(EndToEnd, Utf16LogsGiveTheVerdictsOfTheirEightBitForm) {
   std::string dir = MakeTempDir();
   for (const Case& c : Cases()) {

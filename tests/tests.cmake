@@ -26,11 +26,13 @@ if(WIN32)
   # The Windows layer's own helpers, tested in the Windows builds under Wine.
   target_sources(logsift_tests PRIVATE platform/platform_win32.cc platform/platform_win32_test.cc)
 endif()
+# Each test has a time limit, so that one that would hang fails instead of stalling the run.
 if(NOT CMAKE_CROSSCOMPILING)
-  gtest_discover_tests(logsift_tests)
+  gtest_discover_tests(logsift_tests PROPERTIES TIMEOUT 300)
 elseif(CMAKE_CROSSCOMPILING_EMULATOR)
   # Run through the emulator (Wine for the Windows builds, qemu-i386 for i686 Linux) as one test.
   add_test(NAME unit_tests COMMAND logsift_tests)
+  set_tests_properties(unit_tests PROPERTIES TIMEOUT 900)
 endif()
 
 # The end-to-end binaries start processes the POSIX way, so the Windows build runs them from the
@@ -50,9 +52,9 @@ add_dependencies(logsift_e2e_tests LogSift)
 if(CMAKE_CROSSCOMPILING_EMULATOR)
   # The test binary runs under the emulator, and so does every LogSift it starts.
   gtest_discover_tests(logsift_e2e_tests
-    PROPERTIES ENVIRONMENT "LOGSIFT_WRAPPER=${CMAKE_CROSSCOMPILING_EMULATOR}")
+    PROPERTIES ENVIRONMENT "LOGSIFT_WRAPPER=${CMAKE_CROSSCOMPILING_EMULATOR}" TIMEOUT 900)
 else()
-  gtest_discover_tests(logsift_e2e_tests)
+  gtest_discover_tests(logsift_e2e_tests PROPERTIES TIMEOUT 900)
 endif()
 
 if(CMAKE_CROSSCOMPILING)

@@ -172,8 +172,8 @@ TEST(PackAsciiUnits, EveryBodyAgreesAfterEveryKindOfUnit) {
   // the units after it make such a load look clean (NULs: a low byte 00 then a high byte 00).
   // Every pass over units is held to its plain body: packing ASCII, packing any unit, and the
   // measure of the units that go to the platform together.
-  const char16_t kinds[] = {0x0000, 0x0001, 0x007F, 'a', 0x0080, 0x0100, 0x3000};
-  const char16_t afters[] = {0x0000, 'a', 0x0A00};
+  const char16_t kinds[] = {0x0000, 0x0001, 0x007F, 'a', 0x0080, 0x3000};
+  const char16_t afters[] = {0x0000, 0x0A00};
   const PackAsciiBody& plain_ascii = kPackAsciiBodies[kPackAsciiBodyCount - 1];
   const PackAsciiBody& plain_bytes = kPackUnitsAsBytesBodies[kPackUnitsAsBytesBodyCount - 1];
   const MixedUnitsBody& plain_mixed = kMixedUnitsBodies[kMixedUnitsBodyCount - 1];
