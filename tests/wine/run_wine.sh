@@ -4,8 +4,8 @@
 #
 #   run_wine.sh PROG.exe [ARGS...]   run in $WINEPREFIX if it is booted, else in a fresh one
 #   run_wine.sh --boot DIR           make DIR a fresh booted prefix
-# Wine runs in the Unix locale LOGSIFT_WINE_LOCALE (default C.UTF-8), for the boot as for a run.
 #   run_wine.sh --drop DIR           stop DIR's wineserver and remove DIR
+# Wine runs in the Unix locale LOGSIFT_WINE_LOCALE (default C.UTF-8), for the boot as for a run.
 set -u
 
 WINE64=${WINE64:-/usr/lib/wine/wine64}
