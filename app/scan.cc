@@ -149,6 +149,8 @@ bool ReadHeaderByPlace(ScanState* state, bool dest, bool field, std::string_view
 
 void WriteSummary(ScanState* state, std::string_view line, int64_t start, std::string_view comment, Output* out) {
   ReadSummaryCounts(state, line, start);
+  // The row of folders stands just before the row of files, in every language.
+  state->DirsFailed = state->LastRow == RowKind::kCounts ? state->LastRowFailed : 0;
   ComposeSummary(state, comment);
   WriteStampedLine(out, state->MessageText);
   state->RunOpen = false;
@@ -222,6 +224,8 @@ void ScanLine(ScanState* state, std::string_view comment, Output* out) {
     state->InSummary = false;
     summarised = true;
   }
+  // FAILED is the fifth of the six fields that end a row of counts.
+  if (counts) state->LastRowFailed = ReadLeadingInt(SliceText(line, static_cast<int64_t>(line.size() - kCountRowFields) + 41, 10));
   state->RowBeforeLastCounts = state->LastRow != RowKind::kOther;
   state->LastRow = counts ? (summarised ? RowKind::kSummarised : RowKind::kCounts) : RowKind::kOther;
 }

@@ -26,6 +26,9 @@ struct ScanState {
   int32_t Mismatch = 0;
   int32_t Failed = 0;
   int32_t Extras = 0;
+  // The FAILED count of the row just before the files row: folders that failed, whose files
+  // were never counted. 0 when that row is no row of counts.
+  int32_t DirsFailed = 0;
   // From a run's banner (or robocopy's usage line) to its summary line; a run still open at the
   // next banner or at the end of the log gets a line saying so, unless it was started with /NJS.
   bool RunOpen = false;
@@ -35,4 +38,5 @@ struct ScanState {
   HeaderField Expected = HeaderField::kNone;
   RowKind LastRow = RowKind::kOther;
   bool RowBeforeLastCounts = false;  // the line before the last was a row of counts
+  int32_t LastRowFailed = 0;         // the FAILED count of the last row of counts
 };

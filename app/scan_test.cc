@@ -112,6 +112,52 @@ TEST(ScanByLayout, SummaryRows) {
   });
 }
 
+// A folder that failed (not created, read, time-stamped or purged) hides files that were
+// never counted: the FAILED count of the row just before the files row makes the run an error.
+TEST(ScanByLayout, FoldersThatFailed) {
+  const std::string english = kBanner + "   Source : D:\\data\\\r\n     Dest : \\\\srv01\\b\\\r\n    Files : *.*\r\n";
+  const std::string layout = kBanner + "  Fonto : C:\\a\\\r\n  Celo : \\\\srv01\\b\\\r\n  Dosieroj : *.*\r\n";
+  const std::string layout_heading = "\r\n               Sumo  Kopiitaj Preterlas  Malsamaj   Malsukc   Ekstraj\r\n";
+  const struct {
+    std::vector<int> dirs, files;
+    std::string want;  // after "Err srv01 *.*" or "Inf srv01 *.*"
+  } rows[] = {
+      {{4, 0, 3, 0, 1, 0}, {2, 0, 2, 0, 0, 0}, "Err srv01 *.* 2 files : 2 Skipped 1 Dirs Failed"},
+      {{3, 1, 0, 0, 2, 0}, {2, 2, 0, 0, 0, 0}, "Err srv01 *.* 2 files : 2 Copied 2 Dirs Failed"},
+      {{2877, 0, 2835, 0, 42, 0}, {23438, 45, 23374, 0, 19, 10},
+       "Err srv01 *.* 23438 files : 45 Copied 23374 Skipped 19 Failed 10 Extras 42 Dirs Failed"},
+      {{1, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 0}, "Err srv01 *.* 0 files : 1 Dirs Failed"},
+      // Folders only in the destination or mismatched are no failure.
+      {{4, 1, 1, 1, 0, 3}, {2, 2, 0, 0, 0, 0}, "Inf srv01 *.*2 files copied ok "},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.want);
+    const std::string english_table = kHeading + Row("    Dirs :", r.dirs) + Row("   Files :", r.files) +
+                                      Row("   Bytes :", {0, 0, 0, 0, 0, 0});
+    const std::string layout_table = layout_heading + Row("  Dosierujoj :", r.dirs) + Files(r.files);
+    RunCases({
+        {"English", english + english_table, {r.want}},
+        {"by layout", layout + layout_table, {r.want}},
+    });
+  }
+  const std::string failed_dir = Row("    Dirs :", {4, 0, 3, 0, 1, 0});
+  const std::string balanced = Row("   Files :", {2, 0, 2, 0, 0, 0});
+  RunCases({
+      {"with a comment", english + kHeading + failed_dir + balanced, {"Err job1 *.* 2 files : 2 Skipped 1 Dirs Failed"},
+       {"job1"}},
+      {"list only", english + "  Options : *.* /L\r\n" + kHeading + failed_dir + balanced,
+       {"Err srv01 *.* 2 files : 2 Skipped 1 Dirs Failed"}},
+      {"no row of folders", english + kHeading + balanced, {"Wrn srv01 *.*2 files skipped (equal)"}},
+      {"a line between the rows", english + kHeading + failed_dir + "\r\n" + balanced,
+       {"Wrn srv01 *.*2 files skipped (equal)"}},
+      {"the row before is no row of counts", english + kHeading + "    Dirs :         4         0         3\r\n" + balanced,
+       {"Wrn srv01 *.*2 files skipped (equal)"}},
+      {"a failed folder of the run before counts for nothing",
+       english + kHeading + failed_dir + balanced + english + kHeading + balanced,
+       {"Err srv01 *.* 2 files : 2 Skipped 1 Dirs Failed", "Wrn srv01 *.*2 files skipped (equal)"}},
+  });
+}
+
 TEST(ScanByLayout, LinesCutByTheDefaultRead) {
   // Each line that gives or changes a verdict, cut at every place by the end of a read of the
   // default size: lines of nothing before it move it there. The first two bytes of a log are

@@ -18,8 +18,9 @@ void CondenseError(ScanState* state, int64_t start, Output* out) {
     text = std::move(cut);
   }
   state->MessageText = std::move(text);
-  // A text that begins with the previous one is a repeat; an empty previous text matches nothing.
-  if (FindText(state->LastErrorText, state->MessageText) != 1) {
+  // Robocopy repeats the very same text for each retry of one file. A text that only begins
+  // with the previous one names another file (a.dat, then a.dat.LOG2) and gets its own line.
+  if (state->MessageText.empty() || state->MessageText != state->LastErrorText) {
     WriteStampedLine(out, "Err " + state->MessageText);
   }
   state->LastErrorText = state->MessageText;

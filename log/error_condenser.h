@@ -1,5 +1,5 @@
 // Turns an error line into one "Err " verdict, its "(0x...)" code cut out,
-// leaving out an error that repeats the one before it.
+// leaving out an error whose text is the very one before it (robocopy's retries).
 #pragma once
 
 #include "app/scan_state.h"

@@ -64,9 +64,15 @@ TEST(CondenseError, Repeats) {
   EXPECT_EQ(Condense({e32, e32, e32}), V{"Err 32 Copying File C:\\a.pst"});
   EXPECT_EQ(Condense({e32, e5, e32}),
             (V{"Err 32 Copying File C:\\a.pst", "Err 5 Copying File C:\\b.txt", "Err 32 Copying File C:\\a.pst"}));
-  // A text that begins with the previous one is a repeat, the other way round is not.
-  EXPECT_EQ(Condense({e32, e32 + "x", "ERROR 32 (0x00000020) Copying File C:\\a"}),
-            (V{"Err 32 Copying File C:\\a.pst", "Err 32 Copying File C:\\a"}));
+  // Only the very same text is a repeat: a file whose name extends or shortens the one before
+  // is another file, and a retry of it after that is left out again.
+  const std::string dat = "ERROR 32 (0x00000020) Copying File C:\\UsrClass.dat";
+  EXPECT_EQ(Condense({dat, dat, dat + ".LOG2", dat + ".LOG2", dat, "ERROR 32 (0x00000020) Copying File C:\\Usr"}),
+            (V{"Err 32 Copying File C:\\UsrClass.dat", "Err 32 Copying File C:\\UsrClass.dat.LOG2",
+               "Err 32 Copying File C:\\UsrClass.dat", "Err 32 Copying File C:\\Usr"}));
+  // The same text in another case, or with one more blank, is another text.
+  EXPECT_EQ(Condense({e5, "ERROR 5 (0x00000005) Copying File C:\\B.txt", e5 + " "}),
+            (V{"Err 5 Copying File C:\\b.txt", "Err 5 Copying File C:\\B.txt", "Err 5 Copying File C:\\b.txt "}));
   // After an empty text nothing counts as a repeat.
   EXPECT_EQ(Condense({"ERROR ", "ERROR ", e5}), (V{"Err ", "Err ", "Err 5 Copying File C:\\b.txt"}));
 }

@@ -1,6 +1,6 @@
 // Composes the one-line verdict of a copy run from its summary counts:
-// "Inf " or "Wrn " when copied and skipped add up to the total, "Err " with every count otherwise;
-// a list-only run that adds up copied nothing, and says so.
+// "Inf " or "Wrn " when copied and skipped add up to the total, "Err " with every count otherwise
+// or when folders failed; a list-only run that adds up copied nothing, and says so.
 #include "report/summary_line.h"
 
 #include <cstdint>
@@ -24,7 +24,8 @@ void ComposeSummary(ScanState* state, std::string_view comment) {
   std::string& m = state->MessageText;
   // The true sum: a wrapped 32-bit one could call a row of absurd counts balanced.
   int64_t sum = static_cast<int64_t>(state->Copied) + state->Skipped;
-  if (sum == state->Total) {
+  // A folder that failed hides files that were never counted: the counts cannot vouch for them.
+  if (sum == state->Total && state->DirsFailed <= 0) {
     if (state->ListOnly) {
       // Robocopy counts what it would have copied: the job made no copy at all.
       m = "Wrn ";
@@ -49,4 +50,5 @@ void ComposeSummary(ScanState* state, std::string_view comment) {
   for (const auto& item : listed) {
     if (item.count > 0) m.append(" ").append(DecimalText(item.count)).append(item.word);
   }
+  if (state->DirsFailed > 0) m.append(" ").append(DecimalText(state->DirsFailed)).append(" Dirs Failed");
 }

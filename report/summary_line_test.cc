@@ -11,6 +11,7 @@ struct Row {
   std::string label, selection, comment;
   std::string want;
   bool list_only = false;
+  int32_t dirs_failed = 0;
 };
 
 TEST(ComposeSummary, Table) {
@@ -40,6 +41,17 @@ TEST(ComposeSummary, Table) {
        "Wrn job1 *.doc  list only (/L), nothing copied", true},
       {"list only but unbalanced", 4, 1, 2, 0, 1, 0, "srv01", "*.*", "",
        "Err srv01 *.* 4 files : 1 Copied 2 Skipped 1 Failed", true},
+      // Folders that failed make an error of any run, and come last.
+      {"dirs failed, files balanced", 2, 0, 2, 0, 0, 0, "srv01", "*.*", "",
+       "Err srv01 *.* 2 files : 2 Skipped 1 Dirs Failed", false, 1},
+      {"dirs failed, nothing counted", 0, 0, 0, 0, 0, 0, "srv01", "*.*", "job1",
+       "Err job1 *.* 0 files : 1 Dirs Failed", false, 1},
+      {"dirs failed after every word", 20, 1, 2, 3, 4, 5, "srv01", "*.*", "",
+       "Err srv01 *.* 20 files : 1 Copied 2 Skipped 3 Mismatch 4 Failed 5 Extras 42 Dirs Failed", false, 42},
+      {"dirs failed in a list-only run", 3, 3, 0, 0, 0, 0, "srv01", "*.*", "",
+       "Err srv01 *.* 3 files : 3 Copied 1 Dirs Failed", true, 1},
+      {"a negative dirs count is no failure", 3, 3, 0, 0, 0, 0, "srv01", "*.*", "",
+       "Inf srv01 *.*3 files copied ok ", false, -1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.why);
@@ -53,6 +65,7 @@ TEST(ComposeSummary, Table) {
     s.DestLabel = r.label;
     s.FileSelection = r.selection;
     s.ListOnly = r.list_only;
+    s.DirsFailed = r.dirs_failed;
     ComposeSummary(&s, r.comment);
     EXPECT_EQ(s.MessageText, r.want);
   }
