@@ -1,27 +1,18 @@
 // Cuts one unsplit command line into arguments, for a platform that hands over only that.
-// Pairs of double quotes before an argument are skipped, so "" can stand for "nothing here".
+// A pair of double quotes is an empty argument, so an unset variable in "%LOG%" is still seen.
 #include "app/command_line.h"
 
 namespace {
 
 bool IsSkipped(unsigned char c) { return c >= 1 && c <= 32; }
 
-// Cuts the argument starting at *at and moves *at past it.
-std::string CutArgument(const std::string& line, size_t* at) {
-  size_t n = line.size();
-  size_t i = *at;
-  for (;;) {
-    if (i < n && IsSkipped(static_cast<unsigned char>(line[i]))) {
-      ++i;
-    } else if (i + 1 < n && line[i] == '"' && line[i + 1] == '"') {
-      i += 2;
-    } else {
-      break;
-    }
-  }
+// Cuts the argument starting at *at, a byte that is no blank, and moves *at past it. A quote
+// opens a stretch, to the next quote or the line's end, in which blanks belong to the argument.
+std::string CutArgument(std::string_view line, size_t* at) {
   std::string arg;
   bool quoted = false;
-  for (; i < n; ++i) {
+  size_t i = *at;
+  for (; i < line.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(line[i]);
     if (c == '"') {
       quoted = !quoted;
@@ -37,13 +28,15 @@ std::string CutArgument(const std::string& line, size_t* at) {
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(const std::string& line) {
+std::vector<std::string> SplitCommandLine(const std::string& whole) {
+  std::string_view line(whole.c_str());  // the system's line ends at its first NUL
   std::vector<std::string> args;
-  size_t at = 0;
-  if (CutArgument(line, &at).empty()) return args;  // not even a program name
-  for (;;) {
+  bool program = true;  // the first argument is the program's own name
+  for (size_t at = 0;;) {
+    while (at < line.size() && IsSkipped(static_cast<unsigned char>(line[at]))) ++at;
+    if (at == line.size()) return args;
     std::string arg = CutArgument(line, &at);
-    if (arg.empty()) return args;
-    args.push_back(std::move(arg));
+    if (!program) args.push_back(std::move(arg));
+    program = false;
   }
 }

@@ -5,5 +5,6 @@
 #include <string>
 #include <vector>
 
-// The arguments after the program's own name, up to the first one that comes out empty.
+// The arguments after the program's own name, up to the end of the line or its first NUL; ""
+// gives an empty one.
 std::vector<std::string> SplitCommandLine(const std::string& line);

@@ -22,9 +22,15 @@ TEST(SplitCommandLine, Table) {
        {"D:\\my logs\\job 1.log", "extra comment"}},
       {"quote inside an argument", "LogSift ab\"c d\"e", {"abc de"}},
       {"unclosed quote runs to the end", "LogSift \"a b", {"a b"}},
-      {"only quote pairs: no argument", "LogSift \"\" \"\"", {}},
-      {"pairs before the path are skipped", "LogSift \"\" \"\" job.log", {"job.log"}},
-      {"pair in the comment's place", "LogSift job.log \"\" third", {"job.log", "third"}},
+      // "%LOG%" with LOG unset: the log's path is empty, which says so, not the usage text.
+      {"a quote pair is an empty argument", "LogSift \"\"", {""}},
+      {"quote pairs only", "LogSift \"\" \"\"", {"", ""}},
+      {"an empty path before another", "LogSift \"\" nightly", {"", "nightly"}},
+      {"an empty comment", "LogSift job.log \"\" third", {"job.log", "", "third"}},
+      {"a lone quote at the end", "LogSift job.log \"", {"job.log", ""}},
+      {"a pair inside an argument adds nothing", "LogSift a\"\"b", {"ab"}},
+      {"the line ends at a NUL", std::string("LogSift a\0 b", 12), {"a"}},
+      {"an empty program name", "\"\" a", {"a"}},
       {"backslash is ordinary", "LogSift a\\\"b c\"", {"a\\b c"}},
       {"8-bit bytes are ordinary", "LogSift \xe9t\xe9.log", {"\xe9t\xe9.log"}},
       // Windows hands over UTF-8 of its wide line: no byte of a character beyond ASCII is a

@@ -57,7 +57,8 @@ int Run(const std::vector<std::string>& args, Output* out) {
   platform.ArgumentForOutput(platform.ctx, log_path, &shown_path);
   std::string comment;
   if (args.size() > 1) platform.ArgumentForOutput(platform.ctx, args[1], &comment);
-  PathKind kind = platform.LookAt(platform.ctx, log_path);
+  // An empty path (a job's unset variable) names nothing, whatever a system makes of it.
+  PathKind kind = log_path.empty() ? PathKind::kAbsent : platform.LookAt(platform.ctx, log_path);
   if (kind == PathKind::kAbsent || kind == PathKind::kFolder) return RefuseLog(out, shown_path, kAbsent);
   // A failed look is no proof of absence: the admin must fix rights or reach, not hunt a file.
   if (kind == PathKind::kUnknown) return RefuseLog(out, shown_path, kUnreadable);

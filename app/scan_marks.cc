@@ -37,15 +37,20 @@ int NextByte(const char** q, const char* end, bool final) {
 // still to come. line is where the line in progress begins, or earlier at an LF.
 int MarkAt(const char* line, const char* p, const char* end, bool final) {
   char c = *p;
-  if (c == ':' || c == '=' || c == '/') {
+  if (c == ':' || c == '=' || c == '/' || c == '-') {
     const char* b = p;
     while (b > line && b[-1] == '\r') --b;
-    if (b > line && b[-1] == ' ') return 1;  // decided before any byte that follows
+    bool blank_before = b > line && b[-1] == ' ';
+    // A blank on either side of ':', '=' or '/', on both sides of '-'.
+    if (c != '-' && blank_before) return 1;  // decided before any byte that follows
+    if (c == '-' && !blank_before) return 0;
   }
   const char* q = p + 1;
   int n1 = NextByte(&q, end, final);
   if (n1 == kUnknown) return -1;
   switch (c) {
+    case '-':
+      return n1 == ' ';
     case ':':
     case '=':
     case '/': {
@@ -89,7 +94,7 @@ struct Sse2 {
   }
   struct Tables {};  // compares need none
   static Vec Anchors(const Tables&, Vec v) {
-    return Or(Or(Or(Eq(v, ':'), Eq(v, '=')), Or(Eq(v, '/'), Eq(v, '('))), Eq(v, 'E'));
+    return Or(Or(Or(Eq(v, ':'), Eq(v, '=')), Or(Eq(v, '/'), Eq(v, '('))), Or(Eq(v, 'E'), Eq(v, '-')));
   }
   // By compares alone, each neighbour test is taken for every kind of anchor: telling the kinds
   // apart would cost more compares than the few extra candidates do.

@@ -7,6 +7,7 @@
 
 // A mark is, in a line without its CRs:
 // - ':', '=' or '/' with a blank before or after it (labels, fields, rows of counts, "/NJS");
+// - " - " (a header field of a run robocopy could not start);
 // - ':' and three digits (a row of counts whose first field is all ten digits);
 // - "(0" (the code of an error line), "ER" ("ERROR "), "Ex" (the headings' "Extras").
 // A file line of /FP ("C:\data") or /TS ("2026/01/02 10:11:12") holds none. This is the plain

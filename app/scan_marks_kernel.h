@@ -8,12 +8,13 @@
 // instruction set, so no AVX2 copy can stand in for the SSE2 one at link time.
 namespace {
 
-inline bool IsMarkAnchor(char c) { return c == ':' || c == '=' || c == '/' || c == '(' || c == 'E'; }
+inline bool IsMarkAnchor(char c) { return c == ':' || c == '=' || c == '/' || c == '-' || c == '(' || c == 'E'; }
 
 // The tables of the vector bodies' close look, 16 bytes each, that a byte looks up by its low
 // half (a look-up gives 0 for bytes from 80 to FF). The anchors' low halves differ (E 5, ( 8,
 // : A, = D, / F), so such a look-up tells an anchor's kind, and the bytes that may stand beside
-// it, in one step. Each byte after an anchor gets the bits of what it is (a blank, a CR, a digit,
+// it, in one step; only '-' shares its low half (with '='), so it is found by a compare of its
+// own and takes the bytes '=' accepts beside it. Each byte after an anchor gets the bits of what it is (a blank, a CR, a digit,
 // "0", "R", "x": each a low half and a high half, so two look-ups and an AND tell them), and each
 // anchor looks up the bits it accepts by its kind: one AND tests every kind at once. Three digits
 // after any anchor make a candidate, as after a colon (others are seldom followed so), and a
@@ -48,6 +49,7 @@ struct CloseLookTables {
   Vec not_digit = V::Splat(static_cast<char>(~CloseLook::kDigit));
   Vec digit_or_cr = V::Table(CloseLook::kIsDigitOrCr);
   Vec blank_or_cr = V::Table(CloseLook::kIsBlankOrCr);
+  Vec hyphen = V::Splat('-');
 };
 
 // The first candidate in [p, end), or end; bytes [lo, end) may be read. A candidate is an

@@ -21,6 +21,12 @@ TEST(ScanMarks, WhichLinesHoldOne) {
       {"Archivos:1234567890         0         0         0         0         0", true},  // ten digits
       {"  Dest = \\\\srv01\\backup\\", true},
       {"  Options : /S /E /NJS", true},
+      {"   Source - \\\\srv02\\D$\\", true},  // the header of a run robocopy could not start
+      {"     Dest - D\\", true},
+      {"a- b", false},
+      {"a -b", false},
+      {"2026-01-02 a-b -- x", false},
+      {" -", false},
       {"-------------------------------------------------------------------------------", false},
       {"   ROBOCOPY     ::     Robust File Copy for Windows", true},
       {"2026/01/02 10:11:12 ERROR 32 (0x00000020) Copying File a.pst", true},
@@ -97,8 +103,9 @@ TEST(ScanMarks, EveryBodyAgreesWithThePlainReading) {
   // Marks, near misses and CRs and LFs around them, between runs of plain bytes of every
   // length, so that each falls on every offset of the vectors and across their edges.
   const char* const pieces[] = {
-      ": ", " :", "= ", " /", ":123", ":999", ":909", "(0", "ER", "Ex",  // marks
+      ": ", " :", "= ", " /", ":123", ":999", ":909", "(0", "ER", "Ex", " - ", " -\r ", " \r- ",  // marks
       ":", "=", "/", "(", "E", "EX", "(1", ":12", ":1x", ":99:", ":0:", "C:\\", "10:11:12", "2026/01/02",  // near misses
+      "-", " -", "- ", "-=", "=-", "2026-01-02",
       " \r:", ":\r ", "E\rx", "(\r\r0", ":1\r23", "\r", "\n", "\r\n", " ", "\x80", "\xff",
   };
   uint32_t seed = 99;
@@ -129,7 +136,8 @@ TEST(ScanMarks, EveryBodyStopsAtTheEndOfTheText) {
   // every length around the vectors' widths and their turns. Past the end, the bytes the next
   // read will bring (the mark's rest) or others (left from before): a body that looked at
   // either would find what the plain one does not.
-  const std::string marks[] = {": ", " :", "= ", " =", "/ ", " /", ":123", ":999", "(0", "ER", "Ex", ":\r ", ":1\r23"};
+  const std::string marks[] = {": ", " :", "= ", " =", "/ ", " /", ":123", ":999", "(0", "ER", "Ex", ":\r ", ":1\r23",
+                               " - ", " -\r ", " \r- "};
   const ScanMarkBody& plain = kScanMarkBodies[kScanMarkBodyCount - 1];
   for (const std::string& mark : marks) {
     for (size_t size = 1; size <= 300; ++size) {
@@ -174,6 +182,8 @@ TEST(ScanMarks, UndecidedAtTheEndUntilMoreComes) {
       {"a:1x", 4, false, false},     // decided: no mark
       {"E", 0, false, false},
       {"(\r", 0, false, false},
+      {"ab -", 3, false, false},     // a blank may follow
+      {"ab-", 3, false, false},      // decided: no blank before it
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::PrintToString(r.text));

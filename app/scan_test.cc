@@ -83,6 +83,40 @@ TEST(ScanByLayout, HeaderByPlace) {
   });
 }
 
+// Robocopy writes its header fields with " - " when it cannot get a file system type: read by
+// their place in the header, as fields written with ": " are, and nowhere else.
+TEST(ScanByLayout, HeaderOfARunThatCouldNotStart) {
+  const std::string whole = kBanner + "   Source : D:\\data\\\r\n     Dest : \\\\srv01\\b\\\r\n    Files : *.*\r\n" +
+                            kHeading + Row("   Files :", {2, 2, 0, 0, 0, 0});
+  const std::string started = "  Started : Sunday, 13 December 2026 02:00:01\r\n";
+  const std::string error53 = "2026/12/13 02:00:01 ERROR 53 (0x00000035) Getting File System Type of Source \\\\srv02\\D$\\\r\n";
+  const std::string refused = kBanner + started + "   Source - \\\\srv02\\D$\\\r\n     Dest - \\\\srv02\\D$\\\r\n\r\n" +
+                              "    Files : *.*\r\n\r\n  Options : *.* /S /E\r\n" + error53;
+  const std::string ok = "Inf srv01 *.*2 files copied ok ";
+  const std::string err53 = "Err 53 Getting File System Type of Source \\\\srv02\\D$\\";
+  RunCases({
+      {"after a run to another server", whole + refused, {ok, err53, "Err srv02 *.* no summary found"}},
+      {"a drive letter", whole + kBanner + "   Source - \\\\srv02\\D$\\\r\n     Dest - E:\\x\\\r\n    Files : *.doc\r\n",
+       {ok, "Err E: *.doc no summary found"}},
+      {"in a language LogSift does not know",
+       kBanner + "  Fonto - C:\\a\\\r\n  Celo - \\\\srv03\\x\\\r\n  Dosieroj - *.txt\r\n" + kSummary,
+       {"Inf srv03 *.txt3 files copied ok "}},
+      {"a hyphen inside a value is part of it",
+       kBanner + "  Fonto : C:\\a - b\\\r\n  Celo - \\\\srv03\\Backup - Old\\\r\n  Dosieroj : *.*\r\n" + kSummary,
+       {"Inf srv03 *.*3 files copied ok "}},
+      {"a hyphen in a value written with a colon",
+       kBanner + "  Fonto - C:\\a\\\r\n  Celo : E:\\Backup - Old\\\r\n  Dosieroj : *.*\r\n" + kSummary,
+       {"Inf E: *.*3 files copied ok "}},
+      {"outside the header it is no field",
+       whole + "\t    New File  \t\t  12\tDest - copy.txt\r\n  Celo - \\\\srv09\\x\\\r\n" + whole,
+       {ok, ok}},
+      {"without blanks on both sides it is no field",
+       kBanner + "  Fonto -C:\\a\\\r\n  Fonto- C:\\a\\\r\n  Fonto - C:\\a\\\r\n  Celo - D:\\b\\\r\n  Dosieroj : *.*\r\n" +
+           kSummary,
+       {"Inf D: *.*3 files copied ok "}},
+  });
+}
+
 TEST(ScanByLayout, SummaryRows) {
   const std::string run = kBanner + "  Fonto : C:\\a\\\r\n  Celo : D:\\b\\\r\n  Dosieroj : *.*\r\n";
   const std::string six = "       180        22       157         0         1         4";
@@ -107,6 +141,11 @@ TEST(ScanByLayout, SummaryRows) {
        {"Err :" + six, "Err D: *.* no summary found"}},
       {"an excluded-files line is never the files row", run + kTable + Row("Exc Files :", {1, 1, 0, 0, 0, 0}),
        {"Err D: *.* no summary found"}},
+      // Counts that fill their fields leave no blank after the colon: no field, no selection.
+      {"no selection line, counts ten digits wide",
+       kBanner + "  Fonto : C:\\a\\\r\n  Celo : D:\\b\\\r\n" + kTable.substr(0, kTable.find("  Dosierujoj")) +
+           Row("  Dosierujoj:", {1234567890, 1234567890, 0, 0, 0, 0}) + Row("    Dosieroj:", {1234567890, 1234567890, 0, 0, 0, 0}),
+       {"Inf D: 1234567890 files copied ok "}},
       {"the selection line is never the files row",
        kBanner + "  Dest :" + six + "\r\n  Dosieroj :" + six + "\r\n", {"Err " + six.substr(1, 40) + " " + six.substr(1, 40) + " no summary found"}},
   });
@@ -250,6 +289,7 @@ TEST(ScanByLayout, ErrorsByShape) {
        {"Err 1450 Nicht genug Speicher"}},
       {"a line without the whole shape is no error", when + "FEHLER 5 (0x0000005) x\r\n" + "FEHLER 5 (0x00000005) x\r\n",
        {}},
+      {"no blank before the code: no error", when + "Fehler 12(0x0000000C) Zugriff\r\n", {}},
       {"the Spanish heading is a heading",
        "Total   Copiado   OmitidoNo coincidencia     ERROR    Extras\r\n", {}},
   });

@@ -16,7 +16,9 @@
 #include "app/scan_marks.h"
 #include "app/scan_state.h"
 #include "fuzz/check.h"
+#include "log/layout.h"
 #include "log/line_reader.h"
+#include "log/summary_counts.h"
 #include "report/output.h"
 #include "tests/fake_platform.h"
 #include "tests/filter_model.h"
@@ -122,7 +124,8 @@ void StartScan(FakeScan* scan, const std::string& log, size_t block_size) {
 // The scan loop of the main routine, run line by line on every line, none left out, so each
 // line's output can be checked: at most two verdicts per line (a banner closes the run before it,
 // and the line itself may be an error or a summary); a summary or run without one names the
-// comment right after its class word. Without finish, the log's end is left out, as when a read
+// comment right after its class word; a summary just after a row of counts whose FAILED is above
+// 0 (folders that failed) is never Inf or Wrn. Without finish, the log's end is left out, as when a read
 // fails there.
 std::string ScanLineByLine(const std::string& log, const std::string& comment, bool finish = true) {
   FakeScan scan;
@@ -130,6 +133,7 @@ std::string ScanLineByLine(const std::string& log, const std::string& comment, b
   FakeSystem& sys = scan.sys;
   ScanState state;
   std::string_view line;
+  bool dirs_failed = false;  // the line before is a row of counts, FAILED above 0, that wrote nothing
   auto check_added = [&](size_t before, size_t most) {
     std::string_view added(sys.out.data() + before, sys.out.size() - before);
     Check(CountLf(added) <= most, "at most two verdicts per log line, one at the end");
@@ -137,6 +141,7 @@ std::string ScanLineByLine(const std::string& log, const std::string& comment, b
       std::string_view message = added.substr(at + kStamp.size(), added.find("\r\n", at) - at - kStamp.size());
       if (message.substr(0, 4) != "Err ") {
         Check(message.substr(4, comment.size()) == comment, "a summary names the comment");
+        Check(!dirs_failed, "a summary after folders that failed is an error");
       }
     }
   };
@@ -145,8 +150,11 @@ std::string ScanLineByLine(const std::string& log, const std::string& comment, b
     state.CurrentLine = line;
     ScanLine(&state, comment, &scan.out);
     check_added(before, 2);
+    dirs_failed = sys.out.size() == before && IsCountRow(line) &&
+                  ReadLeadingInt(line.substr(line.size() - kCountRowFields + 40, 10)) > 0;
   }
   size_t before = sys.out.size();
+  dirs_failed = false;
   if (finish) FinishScan(&state, comment, &scan.out);
   check_added(before, 1);
   Close(&scan.reader);

@@ -63,7 +63,8 @@ bool FindFieldValue(std::string_view line, std::string_view* value) {
   bool named = false;  // a non-blank byte stands before the separator
   for (size_t i = 0; i + 1 < line.size(); ++i) {
     char c = line[i];
-    if ((c == ':' || c == '=') && line[i + 1] == ' ') {
+    bool dash = c == '-' && i > 0 && line[i - 1] == ' ';
+    if ((c == ':' || c == '=' || dash) && line[i + 1] == ' ') {
       if (!named) return false;
       *value = line.substr(i + 2);
       return true;

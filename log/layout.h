@@ -8,8 +8,9 @@
 // A banner opens every run: blanks, "ROBOCOPY", blanks, "::".
 bool IsBanner(std::string_view line);
 
-// The value of a header field: what follows the first ": " or "= " when some non-blank byte
-// stands before it. False for a line with no such separator.
+// The value of a header field: what follows the first ": ", "= " or " - " (robocopy's form when
+// it could not get a file system type) when some non-blank byte stands before it. False for a
+// line with no such separator.
 bool FindFieldValue(std::string_view line, std::string_view* value);
 
 // Two backslashes, or a letter, a colon and a backslash.

@@ -42,6 +42,10 @@ TEST(Layout, FieldValue) {
       {"D\x82marrage\xff: mardi 3", true, "mardi 3"},
       {"a = b : c", true, "b : c"},  // the first separator wins
       {"a := b", true, "b"},         // ":" without a blank is no separator
+      {"   Source - \\\\srv02\\D$\\", true, "\\\\srv02\\D$\\"},  // a run robocopy could not start
+      {"a - b : c", true, "b : c"},
+      {"a : b - c", true, "b - c"},
+      {"a- b : c -d", true, "c -d"},  // "-" needs a blank on both sides
       {"x: ", true, ""},             // an empty value
       {"   Times :   0:00:05", true, "  0:00:05"},
       {"Dest :", false, ""},              // nothing after the colon
@@ -49,6 +53,7 @@ TEST(Layout, FieldValue) {
       {"2026/01/02 10:11:12", false, ""},  // colons without a blank
       {"   : value", false, ""},           // nothing but blanks before it
       {" = value", false, ""},
+      {"   - value", false, ""},
       {"no separator here", false, ""},
   };
   for (const Row& r : rows) {

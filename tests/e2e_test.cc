@@ -81,6 +81,17 @@ std::vector<Case> Cases() {
        "       Uso sencillo :: ROBOCOPY origen destino /MIR\r\n\r\n"
        "               /MIR :: Crea un reflejo de un \xa0rbol de directorios completo.\r\n",
        {"nightly"}, {"Err nightly  no summary found"}},
+      {"folders that failed", Header("\\\\srv01\\b\\", "*.*") + kHeading +
+           "    Dirs :         4         0         3         0         1         0\r\n" +
+           "   Files :         2         0         2         0         0         0\r\n",
+       {}, {"Err srv01 *.* 2 files : 2 Skipped 1 Dirs Failed"}},
+      {"a failed file whose name extends the one before",
+       kErr32 + kErr32 + "2026/12/11 02:00:09 ERROR 32 (0x00000020) Copying File D:\\data\\a.pst.LOG2\r\n" + kErr32,
+       {}, {"Err 32 Copying File D:\\data\\a.pst", "Err 32 Copying File D:\\data\\a.pst.LOG2", "Err 32 Copying File D:\\data\\a.pst"}},
+      {"a run that could not start names its own server",
+       Header("\\\\srv01\\b\\", "*.*") + FilesRow("        3         3         0         0         0         0") +
+           "   ROBOCOPY     ::     Robust File Copy for Windows\r\n   Source - \\\\srv02\\D$\\\r\n     Dest - \\\\srv02\\D$\\\r\n",
+       {}, {"Inf srv01 *.*3 files copied ok ", "Err srv02 *.* no summary found"}},
       {"bare CRs inside lines", Header("D:\\", "*.*") + "ERR\rOR 1 (0x1) progress\r 50%\r100%\r\n" + kHeading + "   Fil\res :         1         1\r\n",
        {}, {"Err 1 progress 50%100%", "Inf D: *.*1 file copied ok "}},
   };
@@ -103,9 +114,9 @@ TEST(EndToEnd, FixtureTable) {
 }
 
 // POSIX hands the arguments over split; Windows hands over one command line, which LogSift
-// splits by its own rules: a quoted blank belongs to the argument, and pairs of quotes before
-// an argument are skipped, so that "" stands for no argument. Under Wine the runner writes
-// each argument into that line, quoted where it holds a blank or is empty.
+// splits by its own rules: a quoted blank belongs to the argument, and "" is an empty argument,
+// as on POSIX. Under Wine the runner writes each argument into that line, quoted where it holds
+// a blank or is empty.
 TEST(EndToEnd, ArgumentsAsTheSystemHandsThemOver) {
   std::string dir = MakeTempDir() + "/nightly job";
   ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
@@ -114,13 +125,13 @@ TEST(EndToEnd, ArgumentsAsTheSystemHandsThemOver) {
   struct Row {
     const char* name;
     Messages args;  // after the log path
-    std::string posix_label, windows_label;
+    std::string label;
   } rows[] = {
-      {"no comment", {}, "D:", "D:"},
-      {"a comment with blanks", {"nightly backup  2"}, "nightly backup  2", "nightly backup  2"},
-      {"a comment with a tab", {"a\tb"}, "a\tb", "a\tb"},
-      {"an empty argument, then the comment", {"", "third"}, "D:", "third"},
-      {"empty arguments only", {"", ""}, "D:", "D:"},
+      {"no comment", {}, "D:"},
+      {"a comment with blanks", {"nightly backup  2"}, "nightly backup  2"},
+      {"a comment with a tab", {"a\tb"}, "a\tb"},
+      {"an empty comment, then a third argument", {"", "third"}, "D:"},
+      {"empty arguments only", {"", ""}, "D:"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -128,9 +139,8 @@ TEST(EndToEnd, ArgumentsAsTheSystemHandsThemOver) {
     args.insert(args.end(), row.args.begin(), row.args.end());
     ProcessResult r = RunLogSiftProcess(args);
     EXPECT_EQ(r.exit_code, 0);
-    std::string label = UnderWindowsRunner() ? row.windows_label : row.posix_label;
     std::string why;
-    EXPECT_TRUE(MatchesVerdicts(r.out, {"Inf " + label + " *.*3 files copied ok "}, &why)) << why;
+    EXPECT_TRUE(MatchesVerdicts(r.out, {"Inf " + row.label + " *.*3 files copied ok "}, &why)) << why;
   }
   unlink(path.c_str());
   rmdir(dir.c_str());
@@ -287,7 +297,8 @@ TEST(EndToEnd, UsageText) {
 
 TEST(EndToEnd, AbsentLogAndDirectory) {
   std::string dir = MakeTempDir();
-  for (const std::string& path : {dir + "/missing.log", dir}) {
+  // "" is what a job's unset variable gives: no log, and never the usage text.
+  for (const std::string& path : {dir + "/missing.log", dir, std::string()}) {
     SCOPED_TRACE(path);
     ProcessResult r = RunLogSiftProcess({path, "comment"});
     EXPECT_EQ(r.exit_code, 5);

@@ -191,11 +191,13 @@ TEST_F(Windows, RawCommandLine) {
   const std::string p = log_;
   const Row rows[] = {
       {"no argument", "", 0, {}},
-      {"only quote pairs", " \"\" \"\"", 0, {}},
-      {"quote pairs before the path are skipped", " \"\" \"\" " + p, 0, Verdicts("D:")},
-      {"a pair in the comment's place: the third is the comment", " " + p + " \"\" third", 0,
-       Verdicts("third")},
-      {"a pair as the only comment", " " + p + " \"\"", 0, Verdicts("D:")},
+      // A job's "%LOG%" with LOG unset: an empty path, which says so, never the usage text.
+      {"a quote pair is an empty path", " \"\"", 5, {"LogSift Err Logfile  NIET aanwezig"}},
+      {"quote pairs only", " \"\" \"\"", 5, {"LogSift Err Logfile  NIET aanwezig"}},
+      {"an empty path, then the log", " \"\" " + p, 5, {"LogSift Err Logfile  NIET aanwezig"}},
+      {"a lone quote is an empty path", " \"", 5, {"LogSift Err Logfile  NIET aanwezig"}},
+      {"an empty comment: the third is ignored", " " + p + " \"\" third", 0, Verdicts("D:")},
+      {"an empty comment", " " + p + " \"\"", 0, Verdicts("D:")},
       {"quoted comment with a blank", " \"" + p + "\" \"two words\"", 0, Verdicts("two words")},
       {"further arguments ignored", " " + p + " c ignored", 0, Verdicts("c")},
       {"tabs separate", "\t" + p + "\tc", 0, Verdicts("c")},
