@@ -24,6 +24,9 @@ set(LOGSIFT_WIN_BUILDS "${CMAKE_BINARY_DIR}" CACHE STRING
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME LogSift)
 set(CPACK_PACKAGE_FILE_NAME LogSift-windows)
+# Everything in one top folder of the zip's name, so that unzipping never scatters the files;
+# README.txt names the exes by their paths in the zip, LogSift-windows\win64\LogSift.exe.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "")
 foreach(build IN LISTS LOGSIFT_WIN_BUILDS)
