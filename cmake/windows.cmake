@@ -45,7 +45,8 @@ add_test(NAME static_link COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/check_
 add_test(NAME manifest COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/check_manifest.sh
          ${CMAKE_OBJDUMP} $<TARGET_FILE:LogSift>)
 
-add_test(NAME readme_txt COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../tests/check_readme_txt.sh ${LOGSIFT_README_TXT})
+add_test(NAME readme_txt COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../tests/check_readme_txt.sh ${LOGSIFT_README_TXT}
+         ${CMAKE_SOURCE_DIR}/README.md)
 
 foreach(helper hold_open run_raw set_attributes set_locale version_info)
   add_executable(${helper} tests/wine/${helper}.cc)

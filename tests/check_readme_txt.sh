@@ -1,9 +1,10 @@
 #!/bin/sh
 # Fails unless the zip's README.txt is the admin's text for Notepad: plain ASCII lines of at most
 # 100 characters ending in CR LF, no Markdown, nothing on building, the zip's paths, whole references.
-# Usage: check_readme_txt.sh FILE
+# Usage: check_readme_txt.sh FILE [README.md: its messages must start lines of FILE as they are]
 set -u
 file=$1
+readme=${2:-}
 status=0
 fail() { echo "check_readme_txt.sh: $file: $1" >&2; status=1; }
 [ -s "$file" ] || { fail "missing or empty"; exit 1; }
@@ -66,4 +67,27 @@ found=$(tr -d '\r' <"$file" | awk '
   }' | head -3)
 [ -z "$found" ] || fail "a reference to a section it does not hold:
 $found"
+# The messages as LogSift writes them, each starting a line of the table, its blanks kept.
+if [ -n "$readme" ]; then
+  found=$( { awk '
+      /^\| *Message *\|/ { table = 1; next }
+      table && !/^\|/ { table = 0 }
+      table && /^\| *`/ { cell = $0; sub(/^\| *`/, "", cell); sub(/` *\|.*/, "", cell); print "M" cell }
+    ' "$readme"; tr -d '\r' <"$file" | sed 's/^/T/'; } | awk '
+      /^M/ { want[++n] = substr($0, 2); next }
+      { text[++t] = substr($0, 2) }
+      END {
+        if (n == 0) print "no message in the README table"
+        for (i = 1; i <= n; i++) {
+          ok = 0
+          for (j = 1; j <= t && !ok; j++) {
+            rest = substr(text[j], length(want[i]) + 1)
+            ok = index(text[j], want[i]) == 1 && (rest == "" || rest ~ /^  /)
+          }
+          if (!ok) print "\"" want[i] "\""
+        }
+      }' | head -3)
+  [ -z "$found" ] || fail "a message of the README not as it is at a line's start:
+$found"
+fi
 exit $status

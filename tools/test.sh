@@ -2,7 +2,7 @@
 # The whole test suite: unit and end-to-end tests in a debug build, again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, again for i686 under qemu-i386, then the Windows builds (both
 # tested under Wine) and their zip, then each fuzz target for a minute. Every stage runs, even
-# after one fails; the end lists what each skipped and why, and which stages failed, with logs.
+# after one fails; the end lists what each skipped in this run and why, and which stages failed.
 cd "$(dirname "$0")/.." || exit 1
 logs=build/logs
 mkdir -p "$logs" || exit 1
