@@ -1,6 +1,6 @@
 #!/bin/sh
 # Fails unless the zip's README.txt is the admin's text for Notepad: plain ASCII lines of at most
-# 100 characters ending in CR LF, no Markdown, nothing on building, the zip's paths, whole references.
+# 100 characters ending in CR LF, no Markdown, nothing on building, the zip's paths in it.
 # Usage: check_readme_txt.sh FILE [README.md: its messages must start lines of FILE as they are]
 set -u
 file=$1
@@ -25,7 +25,8 @@ $found"
 found=$(tr -d '\r' <"$file" | LC_ALL=C grep -n '[^ -~]' | head -3)
 [ -z "$found" ] || fail "a byte that is no printable ASCII (a tab, a bare CR, a non-ASCII byte):
 $found"
-found=$(tr -d '\r' <"$file" | awk 'length($0) > 100 { print NR ": " length($0) " characters" }' | head -3)
+found=$(tr -d '\r' <"$file" | awk 'length($0) > 100 { print NR ": " length($0) " characters" }' |
+  head -3)
 [ -z "$found" ] || fail "a line over 100 characters:
 $found"
 
@@ -72,7 +73,12 @@ if [ -n "$readme" ]; then
   found=$( { awk '
       /^\| *Message *\|/ { table = 1; next }
       table && !/^\|/ { table = 0 }
-      table && /^\| *`/ { cell = $0; sub(/^\| *`/, "", cell); sub(/` *\|.*/, "", cell); print "M" cell }
+      table && /^\| *`/ {
+        cell = $0
+        sub(/^\| *`/, "", cell)
+        sub(/` *\|.*/, "", cell)
+        print "M" cell
+      }
     ' "$readme"; tr -d '\r' <"$file" | sed 's/^/T/'; } | awk '
       /^M/ { want[++n] = substr($0, 2); next }
       { text[++t] = substr($0, 2) }

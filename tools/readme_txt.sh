@@ -73,7 +73,8 @@ awk -v version="$2" -v width=100 '
   # every column as wide as its widest cell, the last one wrapped into what is left. When that
   # leaves the last column too narrow, the first is narrowed and a first cell wider than it
   # stands on a line of its own, the rest of its row starting on the next line in the columns.
-  function flush_table(   r, c, n, cells, w, fixed, cap, avail, lines, i, line, multi, alone, rule) {
+  function flush_table(   r, c, n, cells, w, fixed, cap, avail, lines, i, line, multi, alone,
+                          rule) {
     if (nrows == 0) return
     split("", cell)
     n = 0
@@ -99,7 +100,8 @@ awk -v version="$2" -v width=100 '
       }
       fixed += w[1]
       if (length(cell[1, 1]) > cap || cap < 8) {
-        printf "readme_txt.sh: line %d: a table too wide for %d characters\n", NR, width >"/dev/stderr"
+        printf "readme_txt.sh: line %d: a table too wide for %d characters\n", NR, width \
+          >"/dev/stderr"
         failed = 1
       }
     }
@@ -137,7 +139,14 @@ awk -v version="$2" -v width=100 '
   !on { next }
 
   # Code blocks lose their fences and are indented, as plain text shows code.
-  /^```/ { flush_text(); flush_table(); if (!code) blank_line(); code = !code; if (!code) out(""); next }
+  /^```/ {
+    flush_text()
+    flush_table()
+    if (!code) blank_line()
+    code = !code
+    if (!code) out("")
+    next
+  }
   code { out(length($0) ? "    " $0 : ""); next }
 
   # A table row: the cells between the outer bars; the row of dashes under the heading goes.

@@ -53,7 +53,9 @@ zip_layout() {
   cpack --preset windows || return
   listing=$(cmake -E tar tf build/LogSift-windows.zip) || return
   for want in README.txt win64/LogSift.exe win32/LogSift.exe; do
-    echo "$listing" | grep -q -x "LogSift-windows/$want" || { echo "the zip lacks LogSift-windows/$want"; return 1; }
+    echo "$listing" | grep -q -x "LogSift-windows/$want" && continue
+    echo "the zip lacks LogSift-windows/$want"
+    return 1
   done
   echo "the zip holds LogSift-windows/ with README.txt, win64/LogSift.exe, win32/LogSift.exe"
 }
