@@ -24,6 +24,9 @@ set(LOGSIFT_WIN_BUILDS "${CMAKE_BINARY_DIR}" CACHE STRING
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME LogSift)
 set(CPACK_PACKAGE_FILE_NAME LogSift-windows)
+# Everything in one top folder of the zip's name, so that unzipping never scatters the files;
+# README.txt names the exes by their paths in the zip, LogSift-windows\win64\LogSift.exe.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "")
 foreach(build IN LISTS LOGSIFT_WIN_BUILDS)
@@ -42,7 +45,8 @@ add_test(NAME static_link COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/check_
 add_test(NAME manifest COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/check_manifest.sh
          ${CMAKE_OBJDUMP} $<TARGET_FILE:LogSift>)
 
-add_test(NAME readme_txt COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../tests/check_readme_txt.sh ${LOGSIFT_README_TXT})
+add_test(NAME readme_txt COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../tests/check_readme_txt.sh ${LOGSIFT_README_TXT}
+         ${CMAKE_SOURCE_DIR}/README.md)
 
 foreach(helper hold_open run_raw set_attributes set_locale version_info)
   add_executable(${helper} tests/wine/${helper}.cc)

@@ -2,7 +2,7 @@
 # The whole test suite: unit and end-to-end tests in a debug build, again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, again for i686 under qemu-i386, then the Windows builds (both
 # tested under Wine) and their zip, then each fuzz target for a minute. Every stage runs, even
-# after one fails; the end lists what each skipped and why, and which stages failed, with logs.
+# after one fails; the end lists what each skipped in this run and why, and which stages failed.
 cd "$(dirname "$0")/.." || exit 1
 logs=build/logs
 mkdir -p "$logs" || exit 1
@@ -32,14 +32,32 @@ stage() {
   fi
 }
 
-# A ctest stage must have run at least one test, and names what it skipped.
+# A ctest stage must have run at least one test, and names what it skipped in this run. ctest's
+# record of the last run goes first: after a failed build it would list an earlier run's skips.
 tests_ran='tests passed, [0-9]+ tests? failed out of [1-9]'
 ctest_stage() {
+  rm -f "build/$1/Testing/Temporary/LastTest.log"
   stage "$1" "$tests_ran" cmake --workflow --preset "$1"
-  list=$(sh tools/skipped.sh "build/$1")
-  [ -n "$list" ] && skipped="$skipped
+  if ! list=$(sh tools/skipped.sh "build/$1" 2>/dev/null); then
+    skipped="$skipped
+$1: unknown, its tests did not run"
+  elif [ -n "$list" ]; then
+    skipped="$skipped
 $1:
 $(echo "$list" | sed 's/^/  /')"
+  fi
+}
+
+# The zip as README.txt describes it: one folder holding the admin's text and both exes.
+zip_layout() {
+  cpack --preset windows || return
+  listing=$(cmake -E tar tf build/LogSift-windows.zip) || return
+  for want in README.txt win64/LogSift.exe win32/LogSift.exe; do
+    echo "$listing" | grep -q -x "LogSift-windows/$want" && continue
+    echo "the zip lacks LogSift-windows/$want"
+    return 1
+  done
+  echo "the zip holds LogSift-windows/ with README.txt, win64/LogSift.exe, win32/LogSift.exe"
 }
 
 # Without the packages nothing below can run.
@@ -54,7 +72,7 @@ ctest_stage linux32
 # After dev: the Wine tests drive LogSift.exe with dev's end-to-end binaries.
 ctest_stage win32
 ctest_stage win64
-stage zip 'LogSift-windows\.zip generated' cpack --preset windows
+stage zip 'LogSift-windows\.zip generated' zip_layout
 stage fuzz '^stat::number_of_executed_units: [1-9]' sh tools/fuzz.sh 60
 
 echo
