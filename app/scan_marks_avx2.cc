@@ -21,7 +21,9 @@ struct Avx2 {
   static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
   static Vec Look(Vec table, Vec v) { return _mm256_shuffle_epi8(table, v); }
   static Vec Is(Vec table, Vec v) { return _mm256_cmpeq_epi8(Look(table, v), v); }
-  static Vec Anchors(const Tables& t, Vec v) { return Or(Is(t.is_anchor, v), _mm256_cmpeq_epi8(v, t.hyphen)); }
+  static Vec Anchors(const Tables& t, Vec v) {
+    return _mm256_cmpeq_epi8(Look(t.is_anchor, _mm256_avg_epu8(v, t.zero)), v);
+  }
   static Vec CandidatesAt(const Tables& t, const char* p, Vec anchors) {
     Vec v = Load(p), prev = Load(p - 1), n1 = Load(p + 1), n3 = Load(p + 3);
     // The low half needs no mask: a look-up reads only the low half of its index, and gives 0

@@ -21,7 +21,9 @@ struct Avx512 {
   static Vec Look(Vec table, Vec v) { return _mm512_shuffle_epi8(table, v); }
   static Mask Is(Vec table, Vec v) { return _mm512_cmpeq_epi8_mask(Look(table, v), v); }
   static Mask Or(Mask a, Mask b) { return a | b; }
-  static Mask Anchors(const Tables& t, Vec v) { return Is(t.is_anchor, v) | _mm512_cmpeq_epi8_mask(v, t.hyphen); }
+  static Mask Anchors(const Tables& t, Vec v) {
+    return _mm512_cmpeq_epi8_mask(Look(t.is_anchor, _mm512_avg_epu8(v, t.zero)), v);
+  }
   // As the AVX2 body's, with one three-way AND for the class bits, and the digit's gate as the
   // mask of a test.
   static Mask CandidatesAt(const Tables& t, const char* p, Mask anchors) {

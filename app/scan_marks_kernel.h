@@ -11,10 +11,12 @@ namespace {
 inline bool IsMarkAnchor(char c) { return c == ':' || c == '=' || c == '/' || c == '-' || c == '(' || c == 'E'; }
 
 // The tables of the vector bodies' close look, 16 bytes each, that a byte looks up by its low
-// half (a look-up gives 0 for bytes from 80 to FF). The anchors' low halves differ (E 5, ( 8,
-// : A, = D, / F), so such a look-up tells an anchor's kind, and the bytes that may stand beside
-// it, in one step; only '-' shares its low half (with '='), so it is found by a compare of its
-// own and takes the bytes '=' accepts beside it. Each byte after an anchor gets the bits of what it is (a blank, a CR, a digit,
+// half (a look-up gives 0 for bytes from 80 to FF). The anchors' low halves differ but for '-'
+// and '=' (E 5, ( 8, : A, - and = D, / F), so such a look-up tells an anchor's kind, and the
+// bytes that may stand beside it, in one step ('-' takes what '=' accepts, a superset). Whether
+// a byte is an anchor is looked up by the low half of (byte + 1) / 2 instead, one average away,
+// where all six differ (E 3, ( 4, - 7, / 8, : D, = F), and a byte from 80 to FE lands on a
+// slot of an ASCII anchor or none. Each byte after an anchor gets the bits of what it is (a blank, a CR, a digit,
 // "0", "R", "x": each a low half and a high half, so two look-ups and an AND tell them), and each
 // anchor looks up the bits it accepts by its kind: one AND tests every kind at once. Three digits
 // after any anchor make a candidate, as after a colon (others are seldom followed so), and a
@@ -23,7 +25,7 @@ inline bool IsMarkAnchor(char c) { return c == ':' || c == '=' || c == '/' || c 
 // and the others get one that no byte of that low half equals.
 struct CloseLook {
   static constexpr char kBlank = 1, kCr = 2, kDigit = 4, kZero = 8, kR = 16, kX = 32;
-  static constexpr char kIsAnchor[16] = {-1, -1, -1, -1, -1, 'E', -1, -1, '(', -1, ':', -1, -1, '=', -1, '/'};
+  static constexpr char kIsAnchor[16] = {-1, -1, -1, 'E', '(', -1, -1, '-', '/', -1, -1, -1, -1, ':', -1, '='};
   static constexpr char kWhatLow[16] = {kBlank | kDigit | kZero, kDigit, kDigit | kR, kDigit, kDigit, kDigit,
                                         kDigit, kDigit, kDigit | kX, kDigit, 0, 0, 0, kCr, 0, 0};
   static constexpr char kWhatHigh[16] = {kCr, 0, kBlank, kDigit | kZero, 0, kR, 0, kX, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -49,7 +51,7 @@ struct CloseLookTables {
   Vec not_digit = V::Splat(static_cast<char>(~CloseLook::kDigit));
   Vec digit_or_cr = V::Table(CloseLook::kIsDigitOrCr);
   Vec blank_or_cr = V::Table(CloseLook::kIsBlankOrCr);
-  Vec hyphen = V::Splat('-');
+  Vec zero = V::Splat(0);
 };
 
 // The first candidate in [p, end), or end; bytes [lo, end) may be read. A candidate is an
