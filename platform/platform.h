@@ -22,12 +22,15 @@ enum class PathKind {
   kFolder,
   kUnknown,  // the look itself failed: no rights on a folder above, an unreachable share,
              // an I/O error, a name the system rejects
+  kDevice,   // neither file nor pipe: a serial port, a console, a printer, a null device, a disk;
+             // it may open, but a read may wait for ever or never end
 };
 
 struct Platform {
   void* ctx;
   PathKind (*LookAt)(void* ctx, const std::string& path);
-  // Opens an existing file read-only, letting others read and write it; a handle >= 0, or -1.
+  // Opens an existing file or pipe read-only, letting others read and write it, without waiting
+  // for a writer; a handle >= 0, or -1 (a device is refused here too).
   int64_t (*OpenLog)(void* ctx, const std::string& path);
   // Reads up to size bytes: the count read, 0 at the end of the file (or a closed pipe), -1 on failure.
   int64_t (*ReadLog)(void* ctx, int64_t handle, char* buf, size_t size);

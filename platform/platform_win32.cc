@@ -86,18 +86,29 @@ std::wstring WideOf(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// The absolute form Windows gives the path, as the file calls read it; empty when it gives none.
+std::wstring FullPath(const std::wstring& wide) {
+  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  DWORD got = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
+  if (got == 0 || got >= size) return {};
+  full.resize(got);
+  return full;
+}
+
+}  // namespace
+
 // The path as the wide file calls take it. One that is, or whose absolute form is, MAX_PATH
 // characters or more goes absolute behind "\\?\" ("\\?\UNC\" for a share), which lifts the limit;
 // one that already has that prefix is passed as it is.
 std::wstring FilePath(const std::string& path) {
   std::wstring wide = WideOf(path);
   if (HasPrefix(wide, L"\\\\?\\")) return wide;
-  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return wide;
-  std::wstring full(size, L'\0');
-  DWORD got = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
-  if (got == 0 || got >= size) return wide;
-  full.resize(got);
+  std::wstring full = FullPath(wide);
+  if (full.empty()) return wide;
   if ((wide.size() < MAX_PATH && full.size() < MAX_PATH) || HasPrefix(full, L"\\\\?\\") ||
       HasPrefix(full, L"\\\\.\\")) {
     return wide;
@@ -115,9 +126,21 @@ HANDLE ToHandle(int64_t handle) { return reinterpret_cast<HANDLE>(static_cast<in
 // One Win32 read or write moves at most a DWORD; keep well under it.
 DWORD Chunk(size_t size) { return size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size); }
 
+// Windows takes a device's name (COM1, AUX, NUL, CON, PRN), with any extension and in any
+// folder (C:\logs\aux.log), for the device, and says so in the absolute form: "\\.\" and the
+// bare name. A name given in that form (\\.\COM1, \\.\C:) is a device too; a pipe there has a
+// folder part (\\.\pipe\job). Told by the name, so that nothing opens the device.
+bool NamesDevice(const std::wstring& path) {
+  std::wstring full = FullPath(path);
+  return HasPrefix(full, L"\\\\.\\") && full.find(L'\\', 4) == std::wstring::npos;
+}
+
 // Absent only when the system says so; any other failure to look is no proof of absence.
 PathKind LookAt(void*, const std::string& path) {
-  DWORD attrs = GetFileAttributesW(FilePath(path).c_str());
+  std::wstring file = FilePath(path);
+  // The attributes of a device may call it a file ("archive"), but no log is one.
+  if (NamesDevice(file)) return PathKind::kDevice;
+  DWORD attrs = GetFileAttributesW(file.c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES) {
     return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::kFolder : PathKind::kFile;
   }
@@ -130,7 +153,15 @@ PathKind LookAt(void*, const std::string& path) {
 int64_t OpenLog(void*, const std::string& path) {
   HANDLE h = CreateFileW(FilePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return h == INVALID_HANDLE_VALUE ? -1 : static_cast<int64_t>(reinterpret_cast<intptr_t>(h));
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  // A log is a file or a pipe; a read from anything else (a serial port, the console, a printer)
+  // may wait for ever. What the look let through by a name of another form ends here.
+  DWORD type = GetFileType(h);
+  if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+    CloseHandle(h);
+    return -1;
+  }
+  return static_cast<int64_t>(reinterpret_cast<intptr_t>(h));
 }
 
 // Sequential reads with no file offsets in our hands, so no 2 or 4 GiB limit on 32-bit builds.
