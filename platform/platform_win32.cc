@@ -7,6 +7,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -213,9 +214,82 @@ int ToCodePage(UINT code_page, const wchar_t* units, int count, char* out, int s
                              plain ? nullptr : "?", nullptr);
 }
 
-// What the output's code page lacks becomes "?", not a look-alike letter that could pass for a
-// different name.
-void AppendInCodePage(UINT code_page, const wchar_t* units, size_t count, std::string* out) {
+// NFC of a piece whose only ASCII character, if any, is its first; false when it fails or would
+// turn a character beyond ASCII into ASCII (the Kelvin sign into K, U+037E into ";").
+bool ComposePiece(const wchar_t* units, int count, std::wstring* out) {
+  int size = NormalizeString(NormalizationC, units, count, nullptr, 0);
+  for (int tries = 0; size > 0 && tries < 4; ++tries) {
+    std::wstring composed(static_cast<size_t>(size), L'\0');
+    int got = NormalizeString(NormalizationC, units, count, &composed[0], size);
+    if (got > 0) {
+      composed.resize(static_cast<size_t>(got));
+      for (size_t i = units[0] < 0x80 ? 1 : 0; i < composed.size(); ++i) {
+        if (composed[i] < 0x80) return false;
+      }
+      out->append(composed);
+      return true;
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+    size = got < 0 ? -got : 2 * size;  // its new estimate, or more room
+  }
+  return false;
+}
+
+// A letter written as a base and its marks (e and U+0301, as names made on a Mac are stored) made
+// one character, as NFC does, so that it comes out as the code page's own letter (é, 82 in 437)
+// or as one "?". Nothing joins an ASCII character to the one before it, so NFC goes piece by
+// piece, each an ASCII character or none and the others up to the next ASCII one; a piece where
+// NFC would write a character beyond ASCII as ASCII stays as it is: no such character may come
+// out as an ASCII letter (utf16_others_not_ascii). Below U+0300 NFC changes nothing.
+std::wstring Composed(const wchar_t* units, size_t count) {
+  std::wstring out;
+  out.reserve(count);
+  size_t i = 0;
+  while (i < count) {
+    size_t end = i + 1;
+    bool marks = units[i] >= 0x300;
+    while (end < count && units[end] >= 0x80) marks |= units[end++] >= 0x300;
+    size_t n = end - i;
+    if (!marks || n > INT_MAX || !ComposePiece(units + i, static_cast<int>(n), &out)) out.append(units + i, n);
+    i = end;
+  }
+  return out;
+}
+
+// A character of two units that the code page lacks would come out as "??": one "?" for it.
+// Code pages that take no flags (UTF-8, GB18030) have every character.
+void OneUnitForEachPairLacking(UINT code_page, std::wstring* text) {
+  size_t out = 0;
+  for (size_t i = 0; i < text->size(); ++i) {
+    wchar_t c = (*text)[i];
+    bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text->size() && (*text)[i + 1] >= 0xDC00 &&
+                (*text)[i + 1] <= 0xDFFF;
+    if (pair) {
+      char bytes[8];
+      BOOL lacks = FALSE;
+      WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, &(*text)[i], 2, bytes, sizeof bytes, "?", &lacks);
+      if (lacks) {
+        (*text)[out++] = L'?';
+        ++i;
+        continue;
+      }
+      (*text)[out++] = c;
+      c = (*text)[++i];
+    }
+    (*text)[out++] = c;
+  }
+  text->resize(out);
+}
+
+}  // namespace
+
+// What the output's code page lacks becomes one "?" a character, not a look-alike letter that
+// could pass for a different name. Also declared by platform/platform_win32_test.cc.
+void AppendInCodePage(UINT code_page, const wchar_t* given, size_t given_count, std::string* out) {
+  std::wstring text = Composed(given, given_count);
+  OneUnitForEachPairLacking(code_page, &text);
+  const wchar_t* units = text.data();
+  size_t count = text.size();
   constexpr size_t kMaxUnits = 1 << 20;  // the call counts in int
   while (count > 0) {
     size_t n = count < kMaxUnits ? count : kMaxUnits;
@@ -235,6 +309,8 @@ void AppendInCodePage(UINT code_page, const wchar_t* units, size_t count, std::s
     count -= n;
   }
 }
+
+namespace {
 
 void FromUtf16(void* ctx, const char16_t* units, size_t count, std::string* out) {
   AppendInCodePage(State(ctx)->code_page, reinterpret_cast<const wchar_t*>(units), count, out);
