@@ -1,7 +1,8 @@
 // Tests of the Windows layer's helpers: the command line's lossless UTF-8, paths made ready for
-// the wide file calls, text in a code page (composed, one "?" a character), and arguments in
-// the output's code page. Windows builds only.
+// the wide file calls, devices told from logs, text in a code page (composed, one "?" a
+// character), and arguments in the output's code page. Windows builds only.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -74,6 +75,39 @@ TEST(Win32Paths, LongPathsGoBehindThePrefix) {
   EXPECT_EQ(relative.substr(0, 4), L"\\\\?\\");
   EXPECT_EQ(relative.substr(5, 2), L":\\");
   EXPECT_EQ(relative.substr(relative.size() - part.size() - 9), L"\\" + wide_part + L"\\job.log");
+}
+
+// A device is told by the name Windows maps to one, before anything opens it; whatever names one
+// otherwise (\\?\NUL, where the look fails) is refused by the open, which takes files.
+TEST(Win32Files, DevicesAreNoLogs) {
+  Platform p = HostPlatform();
+  wchar_t dir[MAX_PATH], name[MAX_PATH];
+  ASSERT_NE(GetTempPathW(MAX_PATH, dir), 0u);
+  ASSERT_NE(GetTempFileNameW(dir, L"log", 0, name), 0u);  // creates it, empty
+  char file[MAX_PATH * 3];
+  ASSERT_GT(WideCharToMultiByte(CP_UTF8, 0, name, -1, file, sizeof file, nullptr, nullptr), 0);
+  struct Row {
+    std::string path;
+    bool device;  // seen as one by the look; only the file opens
+  } const rows[] = {
+      {file, false},
+      {"COM1", true},
+      {"aux.log", true},
+      {"NUL", true},
+      {"CON", true},
+      {"C:\\logs\\com1.log", true},
+      {"\\\\.\\NUL", true},
+      {"\\\\?\\NUL", false},
+      {"\\\\.\\pipe\\job", false},  // a pipe is no device
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    EXPECT_EQ(p.LookAt(p.ctx, r.path) == PathKind::kDevice, r.device);
+    int64_t handle = p.OpenLog(p.ctx, r.path);
+    EXPECT_EQ(handle >= 0, r.path == file);
+    if (handle >= 0) p.CloseLog(p.ctx, handle);
+  }
+  DeleteFileW(name);
 }
 
 // A letter written as base and mark comes out as the code page's own letter, or as one "?" where
