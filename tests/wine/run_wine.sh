@@ -3,7 +3,7 @@
 # streams and exit code through. A test run can also boot one prefix and share it.
 #
 #   run_wine.sh PROG.exe [ARGS...]   run in $WINEPREFIX if it is booted, else in a fresh one
-#   run_wine.sh --boot DIR           make DIR a fresh booted prefix
+#   run_wine.sh --boot DIR           make DIR a fresh booted prefix, its wineserver kept running
 #   run_wine.sh --drop DIR           stop DIR's wineserver and remove DIR
 # Wine runs in the Unix locale LOGSIFT_WINE_LOCALE (default C.UTF-8), for the boot as for a run.
 set -u
@@ -26,9 +26,20 @@ boot() {
     echo "run_wine.sh: locale $LC_ALL is not generated (tools/deps.sh --all)" >&2
     return 1
   fi
-  rm -rf "$1" && mkdir -p "$1" || return 1
+  drop "$1"  # with the server a run before may have left
+  mkdir -p "$1" || return 1
+  # Debian's wineserver ends the moment its last program does (-p0), so every program would start
+  # a server and a session of its own, and one started while the last server ends can reach it
+  # and die before it writes a byte ("wine client error: recvmsg: Connection reset by peer",
+  # exit code 1). One server for the prefix's whole life (-p without a limit; --drop ends it)
+  # serves each program in turn. Started first, it runs the session wineboot sets up, whose
+  # programs hold no test's output.
+  if ! WINEPREFIX=$1 "$WINESERVER" -p </dev/null >/dev/null 2>&1; then
+    echo "run_wine.sh: wineserver failed in $1" >&2
+    return 1
+  fi
   # A prefix for both architectures: wine64 starts i686 programs through Wine's 32-bit half.
-  if ! WINEPREFIX=$1 "$WINE64" wineboot -i >/dev/null 2>&1 || [ ! -d "$1/drive_c/windows" ]; then
+  if ! WINEPREFIX=$1 "$WINE64" wineboot -i </dev/null >/dev/null 2>&1 || [ ! -d "$1/drive_c/windows" ]; then
     echo "run_wine.sh: wineboot failed in $1" >&2
     return 1
   fi
