@@ -53,15 +53,14 @@ int Run(const std::vector<std::string>& args, Output* out) {
   const Platform& platform = *out->platform;
   const std::string& log_path = args[0];
   // The path and the comment as the output shows them; the file calls take the path as given.
-  std::string shown_path;
-  platform.ArgumentForOutput(platform.ctx, log_path, &shown_path);
-  std::string comment;
-  if (args.size() > 1) platform.ArgumentForOutput(platform.ctx, args[1], &comment);
+  std::string shown_path = ShownArgument(platform, log_path);
+  std::string comment = args.size() > 1 ? ShownArgument(platform, args[1]) : std::string();
   // An empty path (a job's unset variable) names nothing, whatever a system makes of it.
   PathKind kind = log_path.empty() ? PathKind::kAbsent : platform.LookAt(platform.ctx, log_path);
   if (kind == PathKind::kAbsent || kind == PathKind::kFolder) return RefuseLog(out, shown_path, kAbsent);
   // A failed look is no proof of absence: the admin must fix rights or reach, not hunt a file.
-  if (kind == PathKind::kUnknown) return RefuseLog(out, shown_path, kUnreadable);
+  // A device is there but no log: a read from it could wait for ever or never end.
+  if (kind == PathKind::kUnknown || kind == PathKind::kDevice) return RefuseLog(out, shown_path, kUnreadable);
   LogLineReader reader;
   reader.wanted = FindScanMark;  // a line without a mark passes no test
   reader.wanted_by_ascii = true;  // every mark is made of ASCII bytes

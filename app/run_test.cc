@@ -62,6 +62,22 @@ TEST(RunLogSift, FailedLookIsNotAbsence) {
   EXPECT_EQ(sys.opens, 0);
 }
 
+// A device (a serial port, the console, a null device) is there but is no log: a read from it
+// could wait for ever or never end, so it is not readable and never opened, whatever it holds.
+TEST(RunLogSift, DeviceIsNoLog) {
+  FakeSystem sys;
+  for (const char* device : {"COM1", "/dev/zero"}) {
+    sys.files[device] = "ERROR 5 (0x5) x\r\n";
+    sys.devices.insert(device);
+  }
+  EXPECT_EQ(RunLogSift({"COM1", "c"}, FakePlatform(&sys)), kExitNoLog);
+  EXPECT_EQ(RunLogSift({"/dev/zero"}, FakePlatform(&sys)), kExitNoLog);
+  EXPECT_EQ(sys.out,
+            "09/07/01 21:49 LogSift Err Logfile COM1 not readable\r\n"
+            "09/07/01 21:49 LogSift Err Logfile /dev/zero not readable\r\n");
+  EXPECT_EQ(sys.opens, 0);
+}
+
 // The path and the comment reach the output in the platform's form for it (on Windows the
 // output's code page), while the file calls take the path as given.
 TEST(RunLogSift, ArgumentsShownInTheOutputsForm) {

@@ -1,8 +1,8 @@
 // Reads each stretch of the log in its form. Every switch out of 8-bit text holds a NUL near an
 // LF, so a block without NUL or Ctrl-Z costs one search for both. In UTF-16 stretches, long runs
 // of ASCII units are packed to bytes a vector at a time, where the units were read; the other
-// characters, with the short ASCII runs between them, go to the platform a stretch at a time,
-// and only in lines the reader's filter may want.
+// characters, with the short ASCII runs between them and the character before them, go to the
+// platform a stretch at a time, and only in lines the reader's filter may want.
 #include "log/form_decoder.h"
 
 #include <algorithm>
@@ -81,6 +81,15 @@ void ConvertUnits(FormDecoder* d, Text* t, size_t decoded) {
     std::memcpy(t->raw + t->in_place, t->more->data(), t->more->size());
     t->in_place += t->more->size();
     t->more->clear();
+  }
+}
+
+// Takes back the last byte a run packed: its unit goes to the platform after all.
+void UnpackLast(Text* t) {
+  if (t->more->empty()) {
+    --t->in_place;
+  } else {
+    t->more->pop_back();
   }
 }
 
@@ -206,6 +215,12 @@ size_t DecodeUnits(FormDecoder* d, Text* t, size_t from, size_t size) {
       ConvertUnits(d, t, from + i);
       i += 2 * PackRun(t, from + i, (n - i) / 2);
       long_ascii = false;
+      // A mark among the units after the run may make one character of its last one (e and
+      // U+0301): that one goes to the platform with them.
+      if (i + 1 < n && (p[i] >= 0x80 || p[i + 1] != 0)) {
+        UnpackLast(t);
+        d->units.push_back(p[i - 2]);
+      }
       continue;
     }
     if (whole) {

@@ -27,7 +27,8 @@ struct LogLineReader {
   // When set, a line where it finds nothing is left out; the reader stays ignorant of why.
   FindWanted wanted = nullptr;
   // wanted tells a line by its ASCII bytes alone: its verdict holds when each run of other bytes
-  // in the line, or of "?", becomes another such run. Where the platform writes no character
+  // in the line, or of "?", becomes another such run, the ASCII character before it joining it
+  // or not (a letter and its mark composed). Where the platform writes no character
   // beyond ASCII as ASCII bytes, UTF-16 lines are then told before they are converted, and only
   // those wanted are converted.
   bool wanted_by_ascii = false;

@@ -14,6 +14,7 @@
 #include "tests/filter_model.h"
 #include "tests/form_model.h"
 #include "tests/text_forms.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -421,6 +422,53 @@ TEST(LogLineReader, Utf16GoesThroughThePlatformsEightBitForm) {
   while (NextLine(&reader, &line)) lines.emplace_back(line);
   Close(&reader);
   EXPECT_EQ(lines, (Lines{"caf?", "?."}));
+}
+
+// A letter and the mark after it reach the platform in one piece, so that it can compose them:
+// after a run of ASCII packed apart, at a line's start, after a long run among other characters,
+// in a line the filter keeps; a mark with no letter before it in its line joins nothing.
+TEST(LogLineReader, ALetterAndItsMarkReachThePlatformTogether) {
+  const std::u16string cjk = u"\u65b0\u3057\u3044";
+  const std::u16string long_run(40, u'a');
+  struct Row {
+    std::u16string units;
+    Lines want;      // every line
+    Lines want_kept; // the lines the scan's marks keep
+  } const rows[] = {
+      {u"cafe\u0301\r\n", {"caf\xc3\xa9"}, {}},
+      {u"e\u0301 e\u0301e\u0301\r\n", {"\xc3\xa9 \xc3\xa9\xc3\xa9"}, {}},
+      {u"ERROR 5 (0x5) D:\\cafe\u0301.txt\r\n",
+       {"ERROR 5 (0x5) D:\\caf\xc3\xa9.txt"},
+       {"ERROR 5 (0x5) D:\\caf\xc3\xa9.txt"}},
+      {cjk + long_run + u"e\u0301" + cjk + u"\r\n",
+       {"\xe6\x96\xb0\xe3\x81\x97\xe3\x81\x84" + std::string(40, 'a') + "\xc3\xa9\xe6\x96\xb0\xe3\x81\x97\xe3\x81\x84"},
+       {}},
+      {u"x: e\r\n\u0301 x\r\n", {"x: e", "\xcc\x81 x"}, {"x: e"}},
+  };
+  for (const Row& r : rows) {
+    for (bool by_ascii : {false, true}) {
+      SCOPED_TRACE(testing::PrintToString(r.want) + (by_ascii ? ", filtered" : ""));
+      FakeSystem sys;
+      sys.files["log"] = Utf16Le(r.units);
+      Platform p = FakePlatform(&sys);
+      // Composes as a code page's conversion would, in the piece it is given.
+      p.FromUtf16 = [](void*, const char16_t* units, size_t count, std::string* out) {
+        std::u16string text(units, count);
+        for (size_t at; (at = text.find(u"e\u0301")) != std::u16string::npos;) text.replace(at, 2, u"\u00e9");
+        AppendUtf8(text.data(), text.size(), out);
+      };
+      bool failed = false;
+      LogLineReader reader;
+      reader.wanted = by_ascii ? FindScanMark : nullptr;
+      reader.wanted_by_ascii = by_ascii;
+      Open(&reader, &p, &failed, "log");
+      Lines lines;
+      std::string_view line;
+      while (NextLine(&reader, &line)) lines.emplace_back(line);
+      Close(&reader);
+      EXPECT_EQ(lines, by_ascii ? r.want_kept : r.want);
+    }
+  }
 }
 
 TEST(LogLineReader, Utf16MemoryDoesNotGrowWithTheFile) {

@@ -20,16 +20,28 @@ static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
 
 namespace {
 
+// A terminal may wait for input for ever, /dev/zero never ends, and opening a tape may rewind
+// it: a device is told by its type alone, before anything opens it.
+bool IsDevice(const struct stat& info) { return S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode); }
+
 PathKind LookAt(void*, const std::string& path) {
   struct stat info;
-  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? PathKind::kFolder : PathKind::kFile;
+  if (stat(path.c_str(), &info) == 0) {
+    return S_ISDIR(info.st_mode) ? PathKind::kFolder : IsDevice(info) ? PathKind::kDevice : PathKind::kFile;
+  }
   return errno == ENOENT || errno == ENOTDIR ? PathKind::kAbsent : PathKind::kUnknown;
 }
 
 int64_t OpenLog(void*, const std::string& path) {
-  // Non-blocking only for the open itself, so a FIFO without a writer does not hang us.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // Non-blocking only for the open itself, so a FIFO without a writer does not hang us; a
+  // terminal put in the path's place since the look must not become ours.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || IsDevice(info)) {
+    close(fd);
+    return -1;
+  }
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;

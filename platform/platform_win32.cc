@@ -7,6 +7,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -86,18 +87,29 @@ std::wstring WideOf(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// The absolute form Windows gives the path, as the file calls read it; empty when it gives none.
+std::wstring FullPath(const std::wstring& wide) {
+  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  DWORD got = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
+  if (got == 0 || got >= size) return {};
+  full.resize(got);
+  return full;
+}
+
+}  // namespace
+
 // The path as the wide file calls take it. One that is, or whose absolute form is, MAX_PATH
 // characters or more goes absolute behind "\\?\" ("\\?\UNC\" for a share), which lifts the limit;
 // one that already has that prefix is passed as it is.
 std::wstring FilePath(const std::string& path) {
   std::wstring wide = WideOf(path);
   if (HasPrefix(wide, L"\\\\?\\")) return wide;
-  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return wide;
-  std::wstring full(size, L'\0');
-  DWORD got = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
-  if (got == 0 || got >= size) return wide;
-  full.resize(got);
+  std::wstring full = FullPath(wide);
+  if (full.empty()) return wide;
   if ((wide.size() < MAX_PATH && full.size() < MAX_PATH) || HasPrefix(full, L"\\\\?\\") ||
       HasPrefix(full, L"\\\\.\\")) {
     return wide;
@@ -115,9 +127,21 @@ HANDLE ToHandle(int64_t handle) { return reinterpret_cast<HANDLE>(static_cast<in
 // One Win32 read or write moves at most a DWORD; keep well under it.
 DWORD Chunk(size_t size) { return size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size); }
 
+// Windows takes a device's name (COM1, AUX, NUL, CON, PRN), with any extension and in any
+// folder (C:\logs\aux.log), for the device, and says so in the absolute form: "\\.\" and the
+// bare name. A name given in that form (\\.\COM1, \\.\C:) is a device too; a pipe there has a
+// folder part (\\.\pipe\job). Told by the name, so that nothing opens the device.
+bool NamesDevice(const std::wstring& path) {
+  std::wstring full = FullPath(path);
+  return HasPrefix(full, L"\\\\.\\") && full.find(L'\\', 4) == std::wstring::npos;
+}
+
 // Absent only when the system says so; any other failure to look is no proof of absence.
 PathKind LookAt(void*, const std::string& path) {
-  DWORD attrs = GetFileAttributesW(FilePath(path).c_str());
+  std::wstring file = FilePath(path);
+  // The attributes of a device may call it a file ("archive"), but no log is one.
+  if (NamesDevice(file)) return PathKind::kDevice;
+  DWORD attrs = GetFileAttributesW(file.c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES) {
     return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::kFolder : PathKind::kFile;
   }
@@ -130,7 +154,15 @@ PathKind LookAt(void*, const std::string& path) {
 int64_t OpenLog(void*, const std::string& path) {
   HANDLE h = CreateFileW(FilePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return h == INVALID_HANDLE_VALUE ? -1 : static_cast<int64_t>(reinterpret_cast<intptr_t>(h));
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  // A log is a file or a pipe; a read from anything else (a serial port, the console, a printer)
+  // may wait for ever. What the look let through by a name of another form ends here.
+  DWORD type = GetFileType(h);
+  if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+    CloseHandle(h);
+    return -1;
+  }
+  return static_cast<int64_t>(reinterpret_cast<intptr_t>(h));
 }
 
 // Sequential reads with no file offsets in our hands, so no 2 or 4 GiB limit on 32-bit builds.
@@ -182,9 +214,82 @@ int ToCodePage(UINT code_page, const wchar_t* units, int count, char* out, int s
                              plain ? nullptr : "?", nullptr);
 }
 
-// What the output's code page lacks becomes "?", not a look-alike letter that could pass for a
-// different name.
-void AppendInCodePage(UINT code_page, const wchar_t* units, size_t count, std::string* out) {
+// NFC of a piece whose only ASCII character, if any, is its first; false when it fails or would
+// turn a character beyond ASCII into ASCII (the Kelvin sign into K, U+037E into ";").
+bool ComposePiece(const wchar_t* units, int count, std::wstring* out) {
+  int size = NormalizeString(NormalizationC, units, count, nullptr, 0);
+  for (int tries = 0; size > 0 && tries < 4; ++tries) {
+    std::wstring composed(static_cast<size_t>(size), L'\0');
+    int got = NormalizeString(NormalizationC, units, count, &composed[0], size);
+    if (got > 0) {
+      composed.resize(static_cast<size_t>(got));
+      for (size_t i = units[0] < 0x80 ? 1 : 0; i < composed.size(); ++i) {
+        if (composed[i] < 0x80) return false;
+      }
+      out->append(composed);
+      return true;
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+    size = got < 0 ? -got : 2 * size;  // its new estimate, or more room
+  }
+  return false;
+}
+
+// A letter written as a base and its marks (e and U+0301, as names made on a Mac are stored) made
+// one character, as NFC does, so that it comes out as the code page's own letter (é, 82 in 437)
+// or as one "?". Nothing joins an ASCII character to the one before it, so NFC goes piece by
+// piece, each an ASCII character or none and the others up to the next ASCII one; a piece where
+// NFC would write a character beyond ASCII as ASCII stays as it is: no such character may come
+// out as an ASCII letter (utf16_others_not_ascii). Below U+0300 NFC changes nothing.
+std::wstring Composed(const wchar_t* units, size_t count) {
+  std::wstring out;
+  out.reserve(count);
+  size_t i = 0;
+  while (i < count) {
+    size_t end = i + 1;
+    bool marks = units[i] >= 0x300;
+    while (end < count && units[end] >= 0x80) marks |= units[end++] >= 0x300;
+    size_t n = end - i;
+    if (!marks || n > INT_MAX || !ComposePiece(units + i, static_cast<int>(n), &out)) out.append(units + i, n);
+    i = end;
+  }
+  return out;
+}
+
+// A character of two units that the code page lacks would come out as "??": one "?" for it.
+// Code pages that take no flags (UTF-8, GB18030) have every character.
+void OneUnitForEachPairLacking(UINT code_page, std::wstring* text) {
+  size_t out = 0;
+  for (size_t i = 0; i < text->size(); ++i) {
+    wchar_t c = (*text)[i];
+    bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text->size() && (*text)[i + 1] >= 0xDC00 &&
+                (*text)[i + 1] <= 0xDFFF;
+    if (pair) {
+      char bytes[8];
+      BOOL lacks = FALSE;
+      WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, &(*text)[i], 2, bytes, sizeof bytes, "?", &lacks);
+      if (lacks) {
+        (*text)[out++] = L'?';
+        ++i;
+        continue;
+      }
+      (*text)[out++] = c;
+      c = (*text)[++i];
+    }
+    (*text)[out++] = c;
+  }
+  text->resize(out);
+}
+
+}  // namespace
+
+// What the output's code page lacks becomes one "?" a character, not a look-alike letter that
+// could pass for a different name. Also declared by platform/platform_win32_test.cc.
+void AppendInCodePage(UINT code_page, const wchar_t* given, size_t given_count, std::string* out) {
+  std::wstring text = Composed(given, given_count);
+  OneUnitForEachPairLacking(code_page, &text);
+  const wchar_t* units = text.data();
+  size_t count = text.size();
   constexpr size_t kMaxUnits = 1 << 20;  // the call counts in int
   while (count > 0) {
     size_t n = count < kMaxUnits ? count : kMaxUnits;
@@ -204,6 +309,8 @@ void AppendInCodePage(UINT code_page, const wchar_t* units, size_t count, std::s
     count -= n;
   }
 }
+
+namespace {
 
 void FromUtf16(void* ctx, const char16_t* units, size_t count, std::string* out) {
   AppendInCodePage(State(ctx)->code_page, reinterpret_cast<const wchar_t*>(units), count, out);

@@ -25,3 +25,14 @@ void WriteStampedLine(Output* out, std::string_view message) {
 }
 
 void WritePlainLine(Output* out, std::string_view text) { WriteLine(out, {}, text); }
+
+std::string ShownArgument(const Platform& platform, const std::string& arg) {
+  std::string shown;
+  platform.ArgumentForOutput(platform.ctx, arg, &shown);
+  // After the conversion: no code page the output may be in writes a byte below 20 or 7F as part
+  // of a character, so each such byte is a control character of its own.
+  for (char& c : shown) {
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = '?';
+  }
+  return shown;
+}

@@ -1,4 +1,5 @@
-// Tests for writing lines: stamp, CR LF, one clock reading per line, and the failure state.
+// Tests for writing lines: stamp, CR LF, one clock reading per line, the failure state, and
+// arguments that cannot split a line.
 #include "report/output.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,29 @@ TEST(WriteStampedLine, FirstFailureStopsAllWriting) {
   WriteStampedLine(&out, "three");
   WritePlainLine(&out, "four");
   EXPECT_EQ(sys.out, "09/07/01 21:49 one\r\n");
+}
+
+// Every control character of an argument is one "?", after the platform's conversion; the tab,
+// the blank and bytes beyond ASCII stay.
+TEST(ShownArgument, ControlCharactersAsQuestionMarks) {
+  FakeSystem sys;
+  sys.mark_arguments = true;  // the conversion's own bytes stay: the marks are not controls
+  Platform p = FakePlatform(&sys);
+  struct Row {
+    std::string arg;
+    std::string want;
+  } const rows[] = {
+      {"nightly\r\n", "<nightly?\?>"},
+      {"a\rb\nc", "<a?b?c>"},
+      {"tab\tkept blank kept", "<tab\tkept blank kept>"},
+      {"\x01\x1f\x1b[2J\x7f", "<???[2J?>"},
+      {"\x20~\x80\xc3\xa9\xff", "<\x20~\x80\xc3\xa9\xff>"},
+      {"", "<>"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.want);
+    EXPECT_EQ(ShownArgument(p, r.arg), r.want);
+  }
 }
 
 }  // namespace

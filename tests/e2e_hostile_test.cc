@@ -139,6 +139,17 @@ TEST(Hostile, Arguments) {
        {blanks + "/job 1.log", "", "third"},
        0,
        {"Inf D: *.*3 files copied ok "}},
+      // A control character would split the verdict or hide part of it: each is one "?".
+      {"comment with a CR LF, a tab and other controls",
+       true,
+       {blanks + "/job 1.log", "night\tly\r\n\x1b[2J\x7f"},
+       0,
+       {"Inf night\tly?\?\?[2J? *.*3 files copied ok "}},
+      {"absent path with an LF and a CR",
+       true,
+       {dir + "/job\n1\r.log", "c"},
+       5,
+       {"LogSift Err Logfile " + dir + "/job?1?.log NIET aanwezig"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -152,18 +163,23 @@ TEST(Hostile, Arguments) {
   }
 }
 
-// Character devices: an empty one, and an endless one that a Ctrl-Z soon ends.
+// A device is no log, whether empty, endless or one that waits for input (a terminal or serial
+// port, where present): not readable, exit code 5, at once, and never opened. A FIFO stays a
+// log (below).
 TEST(Hostile, SpecialFiles) {
   if (UnderWindowsRunner()) GTEST_SKIP() << "needs the POSIX platform";
-  for (const char* path : {"/dev/null", "/dev/urandom"}) {
+  for (const char* path : {"/dev/null", "/dev/zero", "/dev/urandom", "/dev/ttyS0", "/dev/loop0"}) {
+    struct stat info;
+    if (stat(path, &info) != 0) continue;
     SCOPED_TRACE(path);
     ChildLimits limits;
     limits.timeout_seconds = 20;
-    ProcessResult r = RunLogSiftProcess({path}, {}, {}, limits);
+    ProcessResult r = RunLogSiftProcess({path, "c"}, {}, {}, limits);
     EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.exit_code, 0);
-    for (const std::string& m : MessagesOf(r.out))
-      EXPECT_TRUE(m.rfind("Err ", 0) == 0 || m.rfind("Inf ", 0) == 0 || m.rfind("Wrn ", 0) == 0) << m;
+    EXPECT_EQ(r.exit_code, 5);
+    std::string why;
+    EXPECT_TRUE(MatchesVerdicts(r.out, {"LogSift Err Logfile " + std::string(path) + " not readable"}, &why))
+        << why;
   }
 }
 

@@ -13,6 +13,7 @@ FakeSystem* Sys(void* ctx) { return static_cast<FakeSystem*>(ctx); }
 PathKind LookAt(void* ctx, const std::string& path) {
   FakeSystem* s = Sys(ctx);
   if (s->unseen.count(path)) return PathKind::kUnknown;
+  if (s->devices.count(path)) return PathKind::kDevice;
   if (s->files.count(path) || s->unopenable.count(path)) return PathKind::kFile;
   return s->directories.count(path) ? PathKind::kFolder : PathKind::kAbsent;
 }

@@ -14,6 +14,7 @@ struct FakeSystem {
   std::set<std::string> directories;
   std::set<std::string> unopenable;  // exist, but the open fails
   std::set<std::string> unseen;      // the look at them fails (no rights on a folder above)
+  std::set<std::string> devices;     // seen as devices; one among files too would open and read
   std::string out;
   bool mark_arguments = false;  // arguments shown in the output as <arg>, to see where they go
   LocalTime now = {2001, 7, 9, 21, 49};

@@ -25,6 +25,8 @@ target_link_libraries(logsift_tests PRIVATE logsift_core GTest::gtest_main)
 if(WIN32)
   # The Windows layer's own helpers, tested in the Windows builds under Wine.
   target_sources(logsift_tests PRIVATE platform/platform_win32.cc platform/platform_win32_test.cc)
+else()
+  target_sources(logsift_tests PRIVATE platform/platform_posix.cc platform/platform_posix_test.cc)
 endif()
 # Each test has a time limit, so that one that would hang fails instead of stalling the run.
 if(NOT CMAKE_CROSSCOMPILING)

@@ -100,17 +100,19 @@ std::string InCodePage(const std::string& utf8, int code_page) {
   static const Char kChars[] = {
       {"\u00e9", "\x82", "\x82", "?"}, {"\u00fc", "\x81", "\x81", "?"}, {"\u00b5", "\xe6", "\xe6", "?"},
       {"\u03a9", "\xea", "?", "\x83\xb6"}, {"\u0142", "?", "?", "?"}, {"\u0416", "?", "?", "\x84\x47"},
-      {"\u65b0", "?", "?", "\x90\x56"},
+      {"\u65b0", "?", "?", "\x90\x56"}, {"\u0800", "?", "?", "?"}, {"\U0001F600", "?", "?", "?"},
+      {"\U00020BB7", "?", "?", "?"},
+      {"e\u0301", "\x82", "\x82", "?"},  // decomposed: one letter, or one "?"
   };
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
-    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-      out += utf8[i++];
-      continue;
-    }
     const Char* found = nullptr;
     for (const Char& c : kChars) {
       if (utf8.compare(i, strlen(c.utf8), c.utf8) == 0) found = &c;
+    }
+    if (!found && static_cast<unsigned char>(utf8[i]) < 0x80) {
+      out += utf8[i++];
+      continue;
     }
     if (!found) {
       ADD_FAILURE() << "no code page bytes for " << utf8.substr(i);
@@ -203,6 +205,8 @@ TEST_F(Windows, RawCommandLine) {
       {"tabs separate", "\t" + p + "\tc", 0, Verdicts("c")},
       {"a quote inside the path", " " + p.substr(0, 5) + "\"\"" + p.substr(5) + " c", 0, Verdicts("c")},
       {"an unclosed quote runs to the end", " \"" + p, 0, Verdicts("D:")},
+      {"a CR LF and other controls in a quoted comment: one line", " " + p + " \"night\r\nly\x1b\"", 0,
+       Verdicts("night?\?ly?")},
       {"a quoted blank belongs to the path",
        " \"" + p + " c\"",
        5,
@@ -323,6 +327,29 @@ TEST_F(Windows, WindowsPaths) {
   ExpectPathRows(rows);
 }
 
+// A device is no log: a serial port, the console, a printer's port, the null device, whether
+// named as Windows maps a name to one (with an extension, in any folder) or in the device
+// namespace, or behind \\?\, where only the open shows what it is. And a read that fails in a
+// log is no end of it. Each is not readable, exit code 5, at once.
+TEST_F(Windows, DevicesAndFailedReadsAreNotReadable) {
+  const std::string rows[] = {
+      "COM1", "aux.log", "NUL", "CON", "CONIN$", "lpt1.txt", WindowsPath(dir_) + "\\com1.log",
+      "\\\\.\\COM1", "\\\\?\\NUL", "\\\\?\\COM1", WindowsPath("/dev/zero"),
+      // Wine reads it as a file, and its first read fails: no page of it is mapped at 0.
+      WindowsPath("/proc/self/mem"),
+  };
+  for (const std::string& path : rows) {
+    SCOPED_TRACE(path);
+    ChildLimits limits;
+    limits.timeout_seconds = 60;
+    ProcessResult r = RunLogSiftProcess({path, "c"}, {}, {}, limits);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 5);
+    std::string why;
+    EXPECT_TRUE(MatchesVerdicts(r.out, {"LogSift Err Logfile " + path + " not readable"}, &why)) << why;
+  }
+}
+
 // Names and the comment come from the wide command line: a name outside the ANSI code page is
 // found, and in the output they stand in the one code page of everything LogSift writes.
 TEST_F(Windows, NamesAndCommentInTheOutputsCodePage) {
@@ -338,6 +365,13 @@ TEST_F(Windows, NamesAndCommentInTheOutputsCodePage) {
        "B\u00fcro \u03a9\u00b5 \u65b0"},
       {"absent, in the ANSI code page", "caf\u00e9-absent.log", false, "c"},
       {"absent, outside it", "07-non-ansi-\u03a9mega-\u65b0\u0416.log", false, "c"},
+      // U+0800 is the first character of three UTF-8 bytes, on the way from the wide command line
+      {"U+0800 in the name and the comment", "\u0800.log", true, "c\u0800x"},
+      {"absent, with U+0800", "\u0800-absent.log", false, "c"},
+      {"characters of two units: one \"?\" each", "x\U0001F600y.log", true, "x\U0001F600y \U00020BB7"},
+      {"absent, with a character of two units", "x\U0001F600-absent.log", false, "c"},
+      {"a letter written decomposed, in the name and the comment", "cafe\u0301.log", true, "Caf\u00e9 cafe\u0301"},
+      {"absent, decomposed", "cafe\u0301-absent.log", false, "c"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.why);
@@ -437,7 +471,8 @@ TEST_F(Windows, Utf16LogInTheOutputsCodePage) {
       u"\t    New File  \t\t  12\t\u65b0\u3057\u3044 \u0416.txt\r\n"
       u"ERROR 2 (0x2) caf\u00e9 \u0142\u00fc \u0416 \u03a9\r\n"
       u"\u65b0\u3057\u3044 x\r\n"
-      u"ERROR 5 (0x5) \u00e9 \u65b0\r\n";
+      u"ERROR 5 (0x5) \u00e9 \u65b0\r\n"
+      u"ERROR 6 (0x6) D:\\cafe\u0301 e\u0301\U0001F600.txt \U00020BB7\r\n";
   WriteFile(log_, Utf16Le(units));
   ProcessResult r = RunLogSiftProcess({log_});
   EXPECT_EQ(r.exit_code, 0);
@@ -445,7 +480,8 @@ TEST_F(Windows, Utf16LogInTheOutputsCodePage) {
   std::string why;
   EXPECT_TRUE(MatchesVerdicts(r.out,
                               {"Err 2 " + InCodePage("caf\u00e9 \u0142\u00fc \u0416 \u03a9", cp),
-                               "Err 5 " + InCodePage("\u00e9 \u65b0", cp)},
+                               "Err 5 " + InCodePage("\u00e9 \u65b0", cp),
+                               "Err 6 " + InCodePage("D:\\caf\u00e9 \u00e9\U0001F600.txt \U00020BB7", cp)},
                               &why))
       << why;
 }

@@ -3,7 +3,7 @@
 # streams and exit code through. A test run can also boot one prefix and share it.
 #
 #   run_wine.sh PROG.exe [ARGS...]   run in $WINEPREFIX if it is booted, else in a fresh one
-#   run_wine.sh --boot DIR           make DIR a fresh booted prefix
+#   run_wine.sh --boot DIR           make DIR a fresh booted prefix, its wineserver kept running
 #   run_wine.sh --drop DIR           stop DIR's wineserver and remove DIR
 # Wine runs in the Unix locale LOGSIFT_WINE_LOCALE (default C.UTF-8), for the boot as for a run.
 set -u
@@ -20,15 +20,38 @@ LC_ALL=${LOGSIFT_WINE_LOCALE:-C.UTF-8}
 export WINEDEBUG WINEDLLOVERRIDES LC_ALL
 unset LANGUAGE
 
+# Makes Wine run in prefix $1 from here on. Debian's Wine keeps a prefix's server socket in a
+# folder it makes in $TMPDIR and finds again by the prefix's device and inode number; in a /tmp
+# shared with other runs, a folder left by a prefix removed before, whose inode number a new
+# prefix may get, can lead a program to a server of its own beside the prefix's. A folder inside
+# the prefix holds its server alone, and goes with it.
+use_prefix() {
+  WINEPREFIX=$1
+  TMPDIR=$1/.wineserver
+  export WINEPREFIX TMPDIR
+}
+
 boot() {
   # A locale that is not generated would silently give Wine the default one.
   if [ "$LC_ALL" != C.UTF-8 ] && ! locale -a 2>/dev/null | grep -qix "$(echo "$LC_ALL" | sed 's/UTF-8$/utf8/')"; then
     echo "run_wine.sh: locale $LC_ALL is not generated (tools/deps.sh --all)" >&2
     return 1
   fi
-  rm -rf "$1" && mkdir -p "$1" || return 1
+  drop "$1"  # with the server a run before may have left
+  use_prefix "$1"
+  mkdir -p "$TMPDIR" || return 1
+  # Debian's wineserver ends the moment its last program does (-p0), so every program would start
+  # a server and a session of its own, and one started while the last server ends can reach it
+  # and die before it writes a byte ("wine client error: recvmsg: Connection reset by peer",
+  # exit code 1). One server for the prefix's whole life (-p without a limit; --drop ends it)
+  # serves each program in turn. Started first, it runs the session wineboot sets up, whose
+  # programs hold no test's output.
+  if ! "$WINESERVER" -p </dev/null >/dev/null 2>&1; then
+    echo "run_wine.sh: wineserver failed in $1" >&2
+    return 1
+  fi
   # A prefix for both architectures: wine64 starts i686 programs through Wine's 32-bit half.
-  if ! WINEPREFIX=$1 "$WINE64" wineboot -i >/dev/null 2>&1 || [ ! -d "$1/drive_c/windows" ]; then
+  if ! "$WINE64" wineboot -i </dev/null >/dev/null 2>&1 || [ ! -d "$1/drive_c/windows" ]; then
     echo "run_wine.sh: wineboot failed in $1" >&2
     return 1
   fi
@@ -37,7 +60,8 @@ boot() {
 
 drop() {
   [ -d "$1" ] || return 0
-  WINEPREFIX=$1 "$WINESERVER" -k 2>/dev/null
+  use_prefix "$1"
+  "$WINESERVER" -k 2>/dev/null
   rm -rf "$1"
 }
 
@@ -48,14 +72,13 @@ case ${1:-} in
 esac
 
 if [ -n "${WINEPREFIX:-}" ] && [ -f "$WINEPREFIX/.booted" ]; then
-  export WINEPREFIX
+  use_prefix "$WINEPREFIX"
   exec "$WINE64" "$@"
 fi
 
-WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/wineprefix.XXXXXX") || exit 1
-export WINEPREFIX
-trap 'drop "$WINEPREFIX"' EXIT
-boot "$WINEPREFIX" || exit 1
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/wineprefix.XXXXXX") || exit 1
+trap 'drop "$prefix"' EXIT
+boot "$prefix" || exit 1
 "$WINE64" "$@"
 rc=$?
 exit $rc
