@@ -32,10 +32,10 @@ else
 fi
 
 # Makes Wine run in prefix $1 from here on. Debian's Wine keeps a prefix's server socket in a
-# folder it makes in $TMPDIR and finds again by the prefix's device and inode number; in a /tmp
-# shared with other runs, a folder left by a prefix removed before, whose inode number a new
-# prefix may get, can lead a program to a server of its own beside the prefix's. A folder inside
-# the prefix holds its server alone, and goes with it.
+# folder it makes in $TMPDIR and later finds among all such folders there by the prefix's device
+# and inode number; /tmp holds those of every prefix any run made, some named for an inode number
+# a new prefix may get again. A folder inside the prefix holds this prefix's server alone, and
+# goes with it.
 use_prefix() {
   WINEPREFIX=$1
   TMPDIR=$1/.wineserver
