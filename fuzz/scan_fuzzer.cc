@@ -1,7 +1,7 @@
 // Fuzzes the whole run on an in-memory system: arbitrary log bytes and comment in, verdict lines
-// out. Checks the shape of every line, that summaries name the comment, that the reader reads the
-// forms and cuts the lines of a plain model whatever the block and read sizes, and what a failed
-// write or read leaves behind and the exit code it ends with.
+// out. Checks the shape of every line, that summaries name the comment (its control characters
+// as "?"), that the reader reads the forms and cuts the lines of a plain model whatever the block
+// and read sizes, and what a failed write or read leaves behind and the exit code it ends with.
 //
 // Input: one byte choosing the block and read sizes, the comment up to the first LF, the log
 // (each stretch between bytes 0E written as UTF-16LE units).
@@ -124,13 +124,14 @@ void StartScan(FakeScan* scan, const std::string& log, size_t block_size) {
 // The scan loop of the main routine, run line by line on every line, none left out, so each
 // line's output can be checked: at most two verdicts per line (a banner closes the run before it,
 // and the line itself may be an error or a summary); a summary or run without one names the
-// comment right after its class word; a summary just after a row of counts whose FAILED is above
-// 0 (folders that failed) is never Inf or Wrn. Without finish, the log's end is left out, as when a read
-// fails there.
-std::string ScanLineByLine(const std::string& log, const std::string& comment, bool finish = true) {
+// comment right after its class word, as the output shows it; a summary just after a row of
+// counts whose FAILED is above 0 (folders that failed) is never Inf or Wrn. Without finish, the
+// log's end is left out, as when a read fails there.
+std::string ScanLineByLine(const std::string& log, const std::string& argument, bool finish = true) {
   FakeScan scan;
   StartScan(&scan, log, kDefaultBlockSize);
   FakeSystem& sys = scan.sys;
+  const std::string comment = ShownArgument(scan.platform, argument);
   ScanState state;
   std::string_view line;
   bool dirs_failed = false;  // the line before is a row of counts, FAILED above 0, that wrote nothing
@@ -227,13 +228,14 @@ void CheckReadFailure(const std::string& log, const std::string& comment, const 
   scan.sys.fail_read_at = static_cast<int64_t>(fail_at);
   scan.sys.max_read = max_read;
   StartScan(&scan, log, block_size);
+  const std::string shown = ShownArgument(scan.platform, comment);
   ScanState state;
   std::string_view line;
   while (NextLine(&scan.reader, &line)) {
     state.CurrentLine = line;
-    ScanLine(&state, comment, &scan.out);
+    ScanLine(&state, shown, &scan.out);
   }
-  FinishScan(&state, comment, &scan.out);
+  FinishScan(&state, shown, &scan.out);
   Close(&scan.reader);
   const FakeSystem& sys = scan.sys;
 

@@ -501,7 +501,7 @@ int RunOnTerminal(const std::vector<std::string>& argv) {
     execvp(args[0], args.data());
     _exit(127);
   }
-  // Drain the terminal until the program has ended; a wineserver it started may keep it open.
+  // Drain the terminal until the program has ended; a program it left running may keep it open.
   int status = 0;
   for (;;) {
     struct pollfd p = {master, POLLIN, 0};

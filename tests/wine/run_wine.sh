@@ -20,11 +20,22 @@ LC_ALL=${LOGSIFT_WINE_LOCALE:-C.UTF-8}
 export WINEDEBUG WINEDLLOVERRIDES LC_ALL
 unset LANGUAGE
 
+# Debian's Wine comes without its preloader, which would reserve the low addresses Windows
+# programs need before anything else is placed there; with the address space laid out at random,
+# about one start in five thousand finds the heap where Windows' shared page goes and ends with
+# exit code 1 before the program runs ("failed to map the shared user data", shown only with
+# WINEDEBUG=err+all). Without the randomness the layout is the same at every start.
+if setarch -R true 2>/dev/null; then
+  fixed_layout="setarch -R"
+else
+  fixed_layout=""
+fi
+
 # Makes Wine run in prefix $1 from here on. Debian's Wine keeps a prefix's server socket in a
-# folder it makes in $TMPDIR and finds again by the prefix's device and inode number; in a /tmp
-# shared with other runs, a folder left by a prefix removed before, whose inode number a new
-# prefix may get, can lead a program to a server of its own beside the prefix's. A folder inside
-# the prefix holds its server alone, and goes with it.
+# folder it makes in $TMPDIR and later finds among all such folders there by the prefix's device
+# and inode number; /tmp holds those of every prefix any run made, some named for an inode number
+# a new prefix may get again. A folder inside the prefix holds this prefix's server alone, and
+# goes with it.
 use_prefix() {
   WINEPREFIX=$1
   TMPDIR=$1/.wineserver
@@ -51,7 +62,7 @@ boot() {
     return 1
   fi
   # A prefix for both architectures: wine64 starts i686 programs through Wine's 32-bit half.
-  if ! "$WINE64" wineboot -i </dev/null >/dev/null 2>&1 || [ ! -d "$1/drive_c/windows" ]; then
+  if ! $fixed_layout "$WINE64" wineboot -i </dev/null >/dev/null 2>&1 || [ ! -d "$1/drive_c/windows" ]; then
     echo "run_wine.sh: wineboot failed in $1" >&2
     return 1
   fi
@@ -73,12 +84,12 @@ esac
 
 if [ -n "${WINEPREFIX:-}" ] && [ -f "$WINEPREFIX/.booted" ]; then
   use_prefix "$WINEPREFIX"
-  exec "$WINE64" "$@"
+  exec $fixed_layout "$WINE64" "$@"
 fi
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/wineprefix.XXXXXX") || exit 1
 trap 'drop "$prefix"' EXIT
 boot "$prefix" || exit 1
-"$WINE64" "$@"
+$fixed_layout "$WINE64" "$@"
 rc=$?
 exit $rc
