@@ -225,7 +225,10 @@ void ScanLine(ScanState* state, std::string_view comment, Output* out) {
     summarised = true;
   }
   // FAILED is the fifth of the six fields that end a row of counts.
-  if (counts) state->LastRowFailed = ReadLeadingInt(SliceText(line, static_cast<int64_t>(line.size() - kCountRowFields) + 41, 10));
+  if (counts) {
+    int64_t failed_at = static_cast<int64_t>(line.size() - kCountRowFields) + 41;
+    state->LastRowFailed = ReadLeadingInt(SliceText(line, failed_at, 10));
+  }
   state->RowBeforeLastCounts = state->LastRow != RowKind::kOther;
   state->LastRow = counts ? (summarised ? RowKind::kSummarised : RowKind::kCounts) : RowKind::kOther;
 }

@@ -94,7 +94,8 @@ struct Sse2 {
   }
   struct Tables {};  // compares need none
   static Vec Anchors(const Tables&, Vec v) {
-    return Or(Or(Or(Eq(v, ':'), Eq(v, '=')), Or(Eq(v, '/'), Eq(v, '('))), Or(Eq(v, 'E'), Eq(v, '-')));
+    Vec a = Or(Or(Eq(v, ':'), Eq(v, '=')), Or(Eq(v, '/'), Eq(v, '-')));
+    return Or(a, Or(Eq(v, '('), Eq(v, 'E')));
   }
   // By compares alone, each neighbour test is taken for every kind of anchor: telling the kinds
   // apart would cost more compares than the few extra candidates do.
